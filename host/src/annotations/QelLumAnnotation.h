@@ -1,0 +1,74 @@
+#pragma once
+// QelLumAnnotation: one annotation of a set: a semantic annotation (QelITPS) or an
+// annotated geometry (QelILumGeometry), possibly a text or dimension visualisation object.
+// Its set is a weak link; it carries its naming, type code, tolerance value, default flag
+// and a little geometry to draw.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QelBaseUnknown_WR.h"
+#include "QelILumGeometry.h"
+#include "QelINavigateObject.h"
+#include "QelISetMember.h"
+#include "QelITPS.h"
+#include "QelITPSDimVisu.h"
+#include "QelITPSTextVisu.h"
+#include "QelModelBuilder.h"
+#include "QelModelObject.h"
+
+class QelLumAnnotationSet;
+
+class QelLumAnnotation : public QelModelObject,
+                         public QelITPS,
+                         public QelILumGeometry,
+                         public QelITPSTextVisu,
+                         public QelITPSDimVisu,
+                         public QelINavigateObject,
+                         public QelISetMember {
+ public:
+  QelLumAnnotation(QelLumAnnotationSet* set, const QelModelAnnotationDesc& desc);
+
+  static const QelMetaObject& MetaObject();
+  const QelMetaObject* GetMetaObject() const override;
+
+  HRESULT GetSet(QelBaseUnknown_var& set) override;
+  HRESULT GetToleranceValue(double& value) override;
+  HRESULT GetTypeServices(QelBaseUnknown_var& classifierOwner) override;
+  HRESULT IsDefaultAnnotation(bool& isDefault) override;
+  HRESULT GetAnchor(QelMathPoint& anchor) override;
+  HRESULT GetSegmentCount(int& count) override;
+  HRESULT GetSegment(int index, QelMathPoint& from, QelMathPoint& to) override;
+  HRESULT GetColor(float& red, float& green, float& blue) override;
+  QelListValQelUnicodeString* GetIdentificators() override;
+  HRESULT GetOwner(QelBaseUnknown_var& set) override;
+
+  bool PassesFilter(const QelRovFacetFilterData& filter) const override;
+
+  QelLumAnnotationSet* Set() const;
+  const std::string& TypeName() const { return typeName_; }
+  const std::string& SubTypeName() const { return subTypeName_; }
+  int TypeCode() const { return typeCode_; }
+  bool IsGeometry() const { return geometry_; }
+  QelAnnotationVisu Visu() const { return visu_; }
+  const std::optional<double>& Tolerance() const { return tolerance_; }
+  bool IsDefault() const { return isDefault_; }
+  const std::vector<std::string>& NavigationNames() const { return navigationNames_; }
+
+ protected:
+  ~QelLumAnnotation() override;
+  void* QueryDirect(const QelIID& iid) override;
+
+ private:
+  QelBaseUnknown_WR set_;
+  std::string typeName_;
+  std::string subTypeName_;
+  std::vector<std::string> navigationNames_;
+  std::optional<double> tolerance_;
+  int typeCode_;
+  bool geometry_;
+  bool isDefault_;
+  QelAnnotationVisu visu_;
+  QelMathPoint anchor_;
+  std::vector<QelModelSegment> segments_;
+};
