@@ -64,6 +64,63 @@ TEST_F(QelRovRefinementFacetTest, HiddenSecondRowTakesNoRoomAndDoesNotBreakTheAl
   EXPECT_FALSE(Row(widget.get(), 3)->IsAlternate());
 }
 
+TEST_F(QelRovRefinementFacetTest, ALongFoldedGroupMakesItsRowsWhenUnfoldedAndTheyWorkAsAnyRow) {
+  constexpr int kLong = QelRovRefinementProperty::kRowsMadeWhileFolded + 1;
+  auto longGroup = Make<QelRovFacetPropertyGroup>(QelUnicodeString("Long"), QelUnicodeString(), facet.get(), false);
+  auto shortGroup = Make<QelRovFacetPropertyGroup>(QelUnicodeString("Short"), QelUnicodeString(), facet.get(), false);
+  std::vector<QelVar<TestProperty>> items;
+  for (int i = 0; i < kLong + QelRovRefinementProperty::kRowsMadeWhileFolded; ++i) {
+    QelRovFacetPropertyGroup* into = i < kLong ? longGroup.get() : shortGroup.get();
+    items.push_back(Make<TestProperty>(("item " + std::to_string(i)).c_str(), into));
+    into->AddProperty(items.back().get());
+  }
+  facet->Add(longGroup.get());
+  facet->Add(shortGroup.get());
+  auto panel = Make<RebuildingPanel>(std::vector<QelBaseUnknown*>{facet.get()});
+  panel->Rebuild();
+  auto expanderOf = [](QelRovRefinementProperty* row) {
+    return dynamic_cast<QelVidCtlExpander*>(row->RetrieveSypNamedObject(QelString("ExpanderProp")));
+  };
+  QelRovRefinementProperty* longRow = Row(panel->FacetWidget(0), 0);
+  QelRovRefinementProperty* shortRow = Row(panel->FacetWidget(0), 1);
+  ASSERT_TRUE(longRow && shortRow && longRow->GetGrid() && shortRow->GetGrid());
+  // Folded, the long group has made nothing and says how many rows unfolding makes; a
+  // group at the limit makes its rows as before.
+  EXPECT_TRUE(longRow->AreRowsDeferred());
+  EXPECT_EQ(longRow->GetGrid()->GetWidgetsInOrder().size(), 0u);
+  EXPECT_EQ(expanderOf(longRow)->IntAttribute("deferredRows", 0), kLong);
+  EXPECT_FALSE(shortRow->AreRowsDeferred());
+  EXPECT_EQ(shortRow->GetGrid()->GetWidgetsInOrder().size(), static_cast<size_t>(kLong - 1));
+  EXPECT_EQ(expanderOf(shortRow)->IntAttribute("deferredRows", 0), 0);
+
+  expanderOf(longRow)->Expand();
+  ASSERT_EQ(longRow->GetGrid()->GetWidgetsInOrder().size(), static_cast<size_t>(kLong));
+  EXPECT_EQ(expanderOf(longRow)->IntAttribute("deferredRows", -1), 0);
+  auto* last = dynamic_cast<QelRovRefinementProperty*>(longRow->GetGrid()->GetWidgetsInRow(kLong - 1).at(0));
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->GetName().Str(), "Long_Property" + std::to_string(kLong - 1));
+  EXPECT_EQ(last->IsAlternate(), kLong % 2 == 0);
+
+  // A row made late is an ordinary row: its click reaches the panel, and the rebuilt group,
+  // now unfolded, makes its rows at once and prints as one made from nothing.
+  auto* box = dynamic_cast<QelVidCtlCheckButton*>(last->RetrieveSypNamedObject(QelString("CheckBox")));
+  ASSERT_NE(box, nullptr);
+  const int rebuildsBefore = panel->rebuilds;
+  EXPECT_TRUE(box->Click());
+  EXPECT_EQ(panel->rebuilds, rebuildsBefore + 1);
+  EXPECT_EQ(items[kLong - 1]->GetCheckState(), Checked);
+  QelRovRefinementProperty* rebuilt = Row(panel->FacetWidget(0), 0);
+  EXPECT_FALSE(rebuilt->AreRowsDeferred());
+  EXPECT_EQ(rebuilt->GetGrid()->GetWidgetsInOrder().size(), static_cast<size_t>(kLong));
+  EXPECT_EQ(QelVidPrintJson(panel->FacetWidget(0)), QelVidPrintJson(Build().get()));
+
+  // Folded again, the next rebuild makes none of them.
+  expanderOf(rebuilt)->Collapse();
+  panel->Rebuild();
+  EXPECT_TRUE(Row(panel->FacetWidget(0), 0)->AreRowsDeferred());
+  EXPECT_EQ(capture.Count(), 0);
+}
+
 TEST_F(QelRovRefinementFacetTest, SubPropertiesGiveANamedExpanderWhoseClickReachesTheFacetWidget) {
   auto groupProperty =
       Make<QelRovFacetPropertyGroup>(QelUnicodeString("Group"), QelUnicodeString(), facet.get(), false);

@@ -143,6 +143,7 @@ void QelRovRefinementProperty::OnTemplateApplied() {
     bool expanded = false;
     property->GetExpandedFlag(expanded);
     expander->SetExpandedState(expanded);
+    expander_ = expander;
     grid_ = dynamic_cast<QelVidLayGrid*>(RetrieveSypNamedObject(QelString("GridProp")));
   } else if (kind_ == KindRange) {
     leftCombo_ = dynamic_cast<QelVidCtlImageAndLabelCombo*>(RetrieveSypNamedObject(QelString("LeftCombo")));
@@ -196,6 +197,14 @@ HRESULT QelRovRefinementProperty::BuildSubPropertyWidgets(QelRovFacetProperty* p
   }
   QelListValQelBaseUnknown_var children;
   property->GetChildren(children);
+  bool expanded = false;
+  property->GetExpandedFlag(expanded);
+  rowsDeferred_ = !expanded && children.Size() > kRowsMadeWhileFolded;
+  // The toolkit's readers (the terminal, the page) learn from the expander how many rows
+  // unfolding it makes.
+  if (expander_ && (rowsDeferred_ || expander_->IntAttribute("deferredRows", 0) != 0))
+    expander_->SetAttribute("deferredRows", rowsDeferred_ ? children.Size() : 0);
+  if (rowsDeferred_) return S_OK;
   // The rows of the same property's previous expander, in order: a group of 10k
   // annotations is then renewed after a click instead of made again.
   std::vector<QelVar<QelVidWidget>> retired;
@@ -345,7 +354,10 @@ void QelRovRefinementProperty::OnClick(QelBaseUnknown*, QelSYPEventArgs*) {
 
 void QelRovRefinementProperty::OnExpanderExpanded(QelBaseUnknown*, QelSYPEventArgs*) {
   QelBaseUnknown_var hold;
-  if (QelRovFacetProperty* property = ResolveProperty(hold)) property->SetExpandedFlag(true);
+  QelRovFacetProperty* property = ResolveProperty(hold);
+  if (!property) return;
+  property->SetExpandedFlag(true);
+  if (rowsDeferred_ && QelFailed(BuildSubPropertyWidgets(property, nullptr))) QelAssertBool();
 }
 
 void QelRovRefinementProperty::OnExpanderCollapsed(QelBaseUnknown*, QelSYPEventArgs*) {

@@ -12,6 +12,7 @@
 
 class QelRovFacetProperty;
 class QelVidCtlImageAndLabelCombo;
+class QelVidCtlExpander;
 class QelVidLayGrid;
 
 class QelRovRefinementProperty : public QelVidCtl {
@@ -100,6 +101,10 @@ class QelRovRefinementProperty : public QelVidCtl {
   int GetLeftOperatorIndex() const { return leftOperatorIndex_; }
   int GetRightOperatorIndex() const { return rightOperatorIndex_; }
   QelVidLayGrid* GetGrid() const { return grid_; }
+  // Rows of a long folded group are made when it is first unfolded: nobody sees them
+  // before, and a group may hold a row per annotation of the model.
+  static constexpr int kRowsMadeWhileFolded = 64;
+  bool AreRowsDeferred() const { return rowsDeferred_; }
 
  protected:
   void* QueryDirect(const QelIID& iid) override;
@@ -127,6 +132,8 @@ class QelRovRefinementProperty : public QelVidCtl {
   bool partial_ = false;
   bool factsRead_ = false;
   QelVidLayGrid* grid_ = nullptr;
+  QelVidCtlExpander* expander_ = nullptr;
+  bool rowsDeferred_ = false;
   bool alternate_ = false;
   bool hovered_ = false;
   bool checked_ = false;

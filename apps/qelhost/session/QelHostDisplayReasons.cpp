@@ -69,7 +69,8 @@ void Unticked(const Row& parent, const std::string& path, std::vector<std::pair<
     const Row& row = parent.children[i];
     if (IsSelectAll(parent, i) || !row.check) continue;
     const std::string at = Join(path, row.label);
-    if (row.state == 0)
+    // A long folded group has made no rows to descend into: it stands for its unticked ones.
+    if (row.state == 0 || (row.state == 2 && row.children.empty() && row.deferredRows > 0))
       found.emplace_back(&row, at);
     else if (row.state == 2)
       Unticked(row, at, found);
@@ -170,7 +171,7 @@ bool Why(QelBaseUnknown* root, QelDbrFraPanel* panel, const std::string& name, c
     error = "the model has no object \"" + name + "\"";
     return false;
   }
-  reasons = WhyNotDrawn(object, panel ? QelHostPanel::ReadRows(panel) : std::vector<Row>(), capture);
+  reasons = WhyNotDrawn(object, panel ? QelHostPanel::ReadRowsWithFoldedOnes(panel) : std::vector<Row>(), capture);
   return true;
 }
 
@@ -245,7 +246,8 @@ std::vector<Part> Summary(const std::vector<Row>& rows) {
     } else if (chosen) {
       std::vector<std::pair<const Row*, std::string>> unticked;
       Unticked(*chosen, Join(facet.label, chosen->label), unticked);
-      for (const auto& [row, path] : unticked) parts.push_back({prefix + ": no " + row->label, path});
+      for (const auto& [row, path] : unticked)
+        parts.push_back({prefix + (row->state == 2 ? ": part of " : ": no ") + row->label, path});
     }
     for (const Row& row : facet.children) {
       if (row.state != 1) continue;

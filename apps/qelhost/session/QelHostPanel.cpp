@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <string_view>
 
 #include "QelApplicationFrame.h"
 #include "QelVidCtl.h"
@@ -45,7 +46,8 @@ void ReadRowFrame(QelVidWidget* frame, Row& row) {
 
 void Walk(QelVidWidget* w, std::vector<Row>& rows);
 
-void WalkExpander(QelVidCtlExpander* expander, std::vector<Row>& rows) {
+// A section's or group's own row, without its sub-rows.
+Row ReadExpanderRow(QelVidCtlExpander* expander) {
   Row row;
   if (QelVidWidget* header = expander->GetHeader()) {
     ReadRowFrame(header, row);
@@ -56,7 +58,14 @@ void WalkExpander(QelVidCtlExpander* expander, std::vector<Row>& rows) {
     row.row = QelVar<QelVidWidget>::Retain(expander);
   }
   row.expander = QelVar<QelVidWidget>::Retain(expander);
-  // A collapsed section's rows are still there, only folded away.
+  row.deferredRows = expander->IntAttribute("deferredRows", 0);
+  return row;
+}
+
+void WalkExpander(QelVidCtlExpander* expander, std::vector<Row>& rows) {
+  Row row = ReadExpanderRow(expander);
+  // A collapsed section's rows are still there, only folded away (but for a long group's,
+  // made when it first unfolds).
   if (QelVidWidget* body = expander->GetBody())
     for (QelVidWidget* child : ChildrenInOrder(body)) Walk(child, row.children);
   rows.push_back(std::move(row));
@@ -73,6 +82,66 @@ void Walk(QelVidWidget* w, std::vector<Row>& rows) {
     return;
   }
   for (QelVidWidget* child : ChildrenInOrder(w)) Walk(child, rows);
+}
+
+bool IsRowFrame(QelVidWidget* w) {
+  auto* frame = dynamic_cast<QelVidCtlFrame*>(w);
+  return frame && frame->IsRow();
+}
+
+std::string LabelOf(QelVidWidget* frame) {
+  QelVidWidget* label = Descendant(frame, "PropertyLabel");
+  return label ? label->TextAttribute("text").Utf8() : std::string();
+}
+
+enum class Reach { No, Found, Folded };
+
+// The row at `path` below `w`, looking only into sections and groups whose label begins
+// the path. Folded: the path leads into a group whose rows are not made yet; `row` is it,
+// and `folded` its label within the path.
+Reach FindAt(QelVidWidget* w, std::string_view path, Row& row, std::string_view& folded) {
+  if (!w || !w->GetVisibleFlag()) return Reach::No;
+  if (auto* expander = dynamic_cast<QelVidCtlExpander*>(w)) {
+    Row own = ReadExpanderRow(expander);
+    if (path == own.label) {
+      row = std::move(own);
+      return Reach::Found;
+    }
+    if (path.size() <= own.label.size() || path.compare(0, own.label.size(), own.label) != 0 ||
+        path[own.label.size()] != '/')
+      return Reach::No;
+    const std::string_view rest = path.substr(own.label.size() + 1);
+    if (QelVidWidget* body = expander->GetBody())
+      for (QelVidWidget* child : ChildrenInOrder(body))
+        if (Reach reach = FindAt(child, rest, row, folded); reach != Reach::No) return reach;
+    if (own.deferredRows <= 0) return Reach::No;
+    folded = path.substr(0, own.label.size());
+    row = std::move(own);
+    return Reach::Folded;
+  }
+  if (IsRowFrame(w) && Descendant(w, "PropertyLabel")) {
+    if (LabelOf(w) != path) return Reach::No;
+    ReadRowFrame(w, row);
+    return Reach::Found;
+  }
+  for (QelVidWidget* child : ChildrenInOrder(w))
+    if (Reach reach = FindAt(child, path, row, folded); reach != Reach::No) return reach;
+  return Reach::No;
+}
+
+std::vector<QelVidWidget*> DialogSections(QelDbrFraPanel* panel) {
+  QelVidWidget* dialog = panel ? panel->GetApplicativeWidget() : nullptr;
+  QelVidWidget* grid = dialog ? dialog->FindDescendant("DialogGrid") : nullptr;
+  return grid ? ChildrenInOrder(grid) : std::vector<QelVidWidget*>();
+}
+
+// The paths of the long folded groups whose rows are not made and which are not all ticked.
+void FoldedUnticked(const std::vector<Row>& rows, const std::string& parent, std::vector<std::string>& paths) {
+  for (const Row& row : rows) {
+    const std::string path = parent.empty() ? row.label : parent + "/" + row.label;
+    if (row.deferredRows > 0 && row.children.empty() && row.state != 1) paths.push_back(path);
+    FoldedUnticked(row.children, path, paths);
+  }
 }
 
 const char* KindName(Row::Kind kind) {
@@ -98,6 +167,8 @@ void PrintRows(std::ostream& out, const std::vector<Row>& rows, const std::strin
       out << "]";
     }
     out << '\n';
+    if (row.deferredRows > 0 && row.children.empty())
+      out << std::string(2 * depth + 2, ' ') << "(" << row.deferredRows << " rows, made when unfolded)\n";
     PrintRows(out, row.children, path, depth + 1);
   }
 }
@@ -137,9 +208,47 @@ QelDbrFraPanel* QelHostPanel::Find(QelFrmEditor* editor) {
 
 std::vector<QelHostPanelRow> QelHostPanel::ReadRows(QelDbrFraPanel* panel) {
   std::vector<Row> rows;
-  if (QelVidWidget* dialog = panel ? panel->GetApplicativeWidget() : nullptr)
-    if (QelVidWidget* grid = dialog->FindDescendant("DialogGrid"))
-      for (QelVidWidget* child : ChildrenInOrder(grid)) Walk(child, rows);
+  for (QelVidWidget* child : DialogSections(panel)) Walk(child, rows);
+  return rows;
+}
+
+bool QelHostPanel::ReadRowAt(QelDbrFraPanel* panel, const std::string& path, Row& row,
+                             std::vector<std::string>* unfolded) {
+  // Each unfolding makes the rows of one more level, so the path is walked again; a group
+  // that stays folded (its expander refused) ends the walk.
+  const std::string_view whole = path;
+  for (int level = 0; level < 64; ++level) {
+    Reach reach = Reach::No;
+    std::string_view folded;
+    for (QelVidWidget* section : DialogSections(panel))
+      if ((reach = FindAt(section, whole, row, folded)) != Reach::No) break;
+    if (reach != Reach::Folded) return reach == Reach::Found;
+    auto* expander = dynamic_cast<QelVidCtlExpander*>(row.expander.get());
+    if (!expander) return false;
+    expander->Expand();
+    if (expander->IntAttribute("deferredRows", 0) > 0) return false;
+    if (unfolded) unfolded->emplace_back(whole.substr(0, static_cast<size_t>(folded.end() - whole.begin())));
+  }
+  return false;
+}
+
+std::vector<QelHostPanelRow> QelHostPanel::ReadRowsWithFoldedOnes(QelDbrFraPanel* panel) {
+  std::vector<Row> rows = ReadRows(panel);
+  // Rows made inside a made group may be long folded groups themselves.
+  for (int level = 0; level < 8; ++level) {
+    std::vector<std::string> folded;
+    FoldedUnticked(rows, "", folded);
+    if (folded.empty()) break;
+    for (const std::string& path : folded) {
+      const Row* row = Resolve(rows, path);
+      auto* expander = row ? dynamic_cast<QelVidCtlExpander*>(row->expander.get()) : nullptr;
+      if (!expander) continue;
+      // Unfolding makes the rows; folding back leaves them made until the next rebuild.
+      expander->Expand();
+      expander->Collapse();
+    }
+    rows = ReadRows(panel);
+  }
   return rows;
 }
 

@@ -17,6 +17,7 @@ struct QelHostPanelRow {
   QelVar<QelVidWidget> row;        // the row's widget (the section's expander for a facet)
   QelVar<QelVidWidget> check;      // the visible check box or radio, or null
   QelVar<QelVidWidget> expander;   // null for a row without sub-rows
+  int deferredRows = 0;            // sub-rows of a long folded group, made when it unfolds
   std::vector<QelHostPanelRow> children;
 };
 
@@ -34,6 +35,15 @@ QelDbrFraPanel* Find(QelFrmEditor* editor);
 std::vector<QelHostPanelRow> ReadRows(QelDbrFraPanel* panel);
 // The row at a label path ("Annotation Sets/All sets"); labels may hold slashes.
 const QelHostPanelRow* Resolve(const std::vector<QelHostPanelRow>& rows, const std::string& path);
+// The row at a label path read off the panel, reading only the rows along the path (its
+// sub-rows are left out): a click on a panel of 100k rows reads a handful. A long folded
+// group on the way has made no rows yet: it is unfolded, as a person must to reach them,
+// and its path added to `unfolded`. False when no row has that path.
+bool ReadRowAt(QelDbrFraPanel* panel, const std::string& path, QelHostPanelRow& row,
+               std::vector<std::string>* unfolded = nullptr);
+// The rows as ReadRows gives them, after letting every long folded group that is not all
+// ticked make its rows (it is folded back): what hides an annotation may lie in them.
+std::vector<QelHostPanelRow> ReadRowsWithFoldedOnes(QelDbrFraPanel* panel);
 // Every label path, for suggesting the closest to a mistyped one.
 std::string Closest(const std::vector<QelHostPanelRow>& rows, const std::string& path);
 void Print(std::ostream& out, const std::vector<QelHostPanelRow>& rows);

@@ -40,17 +40,20 @@ QelDbrFraPanel* NeedPanel(QelHostSession& session, std::string& error) {
   return panel;
 }
 
-// The row at `path` of the panel as it is now; `rows` keeps it.
+// The row at `path` of the panel as it is now; `rows` keeps it. Only the rows on the way
+// are read, unless the path names none and the closest one is looked for.
 const Row* NeedRow(QelHostSession& session, const std::string& path, std::vector<Row>& rows, std::string& error) {
   QelDbrFraPanel* panel = NeedPanel(session, error);
   if (!panel) return nullptr;
+  rows.assign(1, Row());
+  std::vector<std::string> unfolded;
+  const bool found = QelHostPanel::ReadRowAt(panel, path, rows[0], &unfolded);
+  for (const std::string& group : unfolded) session.Out() << "unfolded " << group << '\n';
+  if (found) return &rows[0];
   rows = QelHostPanel::ReadRows(panel);
-  const Row* row = QelHostPanel::Resolve(rows, path);
-  if (!row) {
-    const std::string closest = QelHostPanel::Closest(rows, path);
-    error = "no row \"" + path + "\"" + (closest.empty() ? "" : "; closest: \"" + closest + "\"");
-  }
-  return row;
+  const std::string closest = QelHostPanel::Closest(rows, path);
+  error = "no row \"" + path + "\"" + (closest.empty() ? "" : "; closest: \"" + closest + "\"");
+  return nullptr;
 }
 
 template <class T>
@@ -80,9 +83,9 @@ bool ClickRow(QelHostSession& session, const Args& args, bool tick, std::string&
   session.BeginChanges();
   auto* button = dynamic_cast<QelVidCtlCheckButton*>(row->check.get());
   if (button) button->Click();
-  std::vector<Row> after = QelHostPanel::ReadRows(QelHostPanel::Find(session.Editor()));
-  const Row* now = QelHostPanel::Resolve(after, args[0]);
-  out << (now && (now->state == 1) == tick ? "done\n" : "refused\n");
+  Row now;
+  const bool found = QelHostPanel::ReadRowAt(QelHostPanel::Find(session.Editor()), args[0], now);
+  out << (found && (now.state == 1) == tick ? "done\n" : "refused\n");
   session.EndChanges();
   return true;
 }

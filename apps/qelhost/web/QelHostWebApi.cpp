@@ -249,7 +249,8 @@ QelHostWebReply QelHostWebApi::StateWith(const Changes& changes) {
   body += ",\"question\":" + Dump(question);
   // What filters now, each part with the box that undoes it, and why each hidden annotation
   // is not drawn: read off the rows once for the whole answer.
-  const std::vector<QelHostPanelRow> rows = panel ? QelHostPanel::ReadRows(panel) : std::vector<QelHostPanelRow>();
+  const std::vector<QelHostPanelRow> rows =
+      panel ? QelHostPanel::ReadRowsWithFoldedOnes(panel) : std::vector<QelHostPanelRow>();
   json filters = json::array();
   for (const auto& part : QelHostDisplayReasons::Summary(rows)) {
     const QelHostPanelRow* row = part.undo.empty() ? nullptr : QelHostPanel::Resolve(rows, part.undo);
