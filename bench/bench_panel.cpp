@@ -5,8 +5,11 @@
 // controller component. A last run counts live objects before and after 1,000 clicks.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Qel3DViewer.h"
@@ -38,6 +41,7 @@ struct PanelHost {
     QelSettingRepository::GetRepository("QelRovDataFiltering")->WriteSetting("DataFilteringPanel_LumReview", 1, 1);
     std::string error;
     QelModelLoader::LoadText(QelModelGenerator::MakeModelText(annotations), "generated", root, error);
+    residentWithModel = ResidentBytes();
     editor = QelMakeVar<QelFrmEditor>(root.get());
     auto path = QelMakeVar<QelPathElement>();
     path->AddChildElement(root.get());
@@ -73,9 +77,26 @@ struct PanelHost {
     return nullptr;
   }
 
+  // Resident memory now, from /proc (0 where there is none).
+  static long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+  }
+  // The resident peak since the last ResetPeak, from /proc (0 where there is none).
+  static long PeakBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) * 1024;
+    return 0;
+  }
+  static void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
   QelBaseUnknown_var root;
   QelVar<QelFrmEditor> editor;
   QelVar<Qel3DWindow> window;
+  long residentWithModel = 0;
 };
 
 void BM_PanelClick(benchmark::State& state) {
@@ -99,6 +120,31 @@ void BM_PanelClick(benchmark::State& state) {
 // Two seconds per size: the first rebuilds at 100k pay first-touch page faults on fresh heap,
 // which a person's later clicks do not.
 BENCHMARK(BM_PanelClick)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(2.0)->Unit(benchmark::kMillisecond)->Complexity();
+
+// What the open panel adds to the resident memory per annotation (the model's own bytes
+// beside it), and how far one click raises the peak above the memory before it. The heap is
+// kept (QelSysKeepFreedHeap), so the figures are what the process holds, not what it uses.
+void BM_PanelMemory(benchmark::State& state) {
+  const int annotations = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const long start = PanelHost::ResidentBytes();
+    PanelHost host(annotations);
+    const long open = PanelHost::ResidentBytes();
+    QelVidCtlCheckButton* box = host.DefaultOnlyBox();
+    if (!box) {
+      state.SkipWithError("no panel");
+      break;
+    }
+    PanelHost::ResetPeak();
+    box->Click();
+    QelDelayedDestruction::FlushIdle();
+    const long peak = PanelHost::PeakBytes();
+    state.counters["model_B_per_annotation"] = static_cast<double>(host.residentWithModel - start) / annotations;
+    state.counters["panel_B_per_annotation"] = static_cast<double>(open - host.residentWithModel) / annotations;
+    state.counters["click_peak_rise_pct"] = open > 0 ? 100.0 * static_cast<double>(peak - open) / open : 0.0;
+  }
+}
+BENCHMARK(BM_PanelMemory)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PanelLiveObjectsAfter1000Clicks(benchmark::State& state) {
   for (auto _ : state) {
