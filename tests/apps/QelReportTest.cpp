@@ -139,11 +139,13 @@ TEST(QelReportFolderTest, WhatDeadWritersLeftIsClearedAndASetAsideReportComesBac
   WriteFile(parent + "/b.old-" + dead + "-1/index.html", "kept");
   fs::create_directories(parent + "/c.tmp-" + alive + "-7");  // a writer at work
   fs::create_directories(parent + "/d.tmp-x");                // not a work name
+  fs::create_directories(parent + "/e.tmp-" + dead + "-1@another-machine");  // its pid means nothing here
   QelReportFolder::RemoveStale(parent);
   EXPECT_FALSE(fs::exists(parent + "/a.tmp-" + dead + "-1"));
   EXPECT_EQ(ReadFile(parent + "/b/index.html"), "kept");
   EXPECT_TRUE(fs::exists(parent + "/c.tmp-" + alive + "-7"));
   EXPECT_TRUE(fs::exists(parent + "/d.tmp-x"));
+  EXPECT_TRUE(fs::exists(parent + "/e.tmp-" + dead + "-1@another-machine"));
 }
 
 TEST(QelReportFolderTest, AFileInThePlaceOfTheFolderIsRefusedAndKept) {

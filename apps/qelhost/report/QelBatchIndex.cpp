@@ -57,7 +57,8 @@ std::string QelBatchIndex::Html(const std::vector<Entry>& entries) {
     annotations += e.summary.annotations;
   }
   std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Review reports</title><style>" +
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">" + std::string(QelReportPage::SecurityPolicy()) +
+      "<title>Review reports</title><style>" +
       std::string(QelReportPage::Styles()) +
       "td.status-reported { color: #1f7a3a; font-weight: 600; } td.status-failed { color: #a33; font-weight: 600; }"
       "</style></head><body>\n<h1>Review reports</h1>\n<p class=\"lead\">" +

@@ -69,6 +69,10 @@ int Write(const QelReportCommand::Request& request, QelHostSession& session, voi
     }
     if (session.RunScript(script, request.script) != 0) return 1;
   }
+  if (!session.Root()) {
+    std::fprintf(stderr, "qelhost: report: the script closed the model; there is nothing to report\n");
+    return 1;
+  }
   QelReportContent content = QelReportContent::Collect(session, name);
   QelReportFolder folder(request.output);
   if (!folder.Create(error) || !WriteThumbnails(module, session.Root(), content, folder, error) ||

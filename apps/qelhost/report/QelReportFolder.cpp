@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,13 +17,24 @@ namespace {
 constexpr const char* kTemporary = ".tmp-";
 constexpr const char* kAside = ".old-";
 
-std::string Unique(const std::string& target, const char* infix) {
-  static unsigned counter = 0;
-  return target + infix + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+// Machines that share the output folder (a cluster's file system) each judge only their own
+// writers' left-overs: a process id means nothing on another machine.
+std::string HostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return "localhost";
+  std::string safe;
+  for (const char* c = name; *c; ++c) safe += (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-') ? *c : '_';
+  return safe;
 }
 
-// The writer's process id in a work name, or 0 when the name is no work name.
-pid_t OwnerOf(const std::string& name, std::string& target) {
+std::string Unique(const std::string& target, const char* infix) {
+  static unsigned counter = 0;
+  return target + infix + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "@" + HostName();
+}
+
+// The writer's process id in a work name, or 0 when the name is no work name. `local`:
+// written on this machine (or by a writer that did not say where).
+pid_t OwnerOf(const std::string& name, std::string& target, bool& local) {
   for (const char* infix : {kTemporary, kAside}) {
     const size_t at = name.rfind(infix);
     if (at == std::string::npos || at == 0) continue;
@@ -33,6 +45,8 @@ pid_t OwnerOf(const std::string& name, std::string& target) {
     const long pid = std::strtol(rest.c_str(), &end, 10);
     if (end != rest.c_str() + dash || pid <= 0) continue;
     target = name.substr(0, at);
+    const size_t host = rest.find('@', dash);
+    local = host == std::string::npos || rest.substr(host + 1) == HostName();
     return static_cast<pid_t>(pid);
   }
   return 0;
@@ -53,7 +67,8 @@ QelReportFolder::~QelReportFolder() {
 
 bool QelReportFolder::IsWorkName(const std::string& name) {
   std::string target;
-  return OwnerOf(name, target) != 0;
+  bool local = false;
+  return OwnerOf(name, target, local) != 0;
 }
 
 bool QelReportFolder::Create(std::string& error) {
@@ -125,13 +140,15 @@ void QelReportFolder::RemoveStale(const std::string& parent) {
   std::vector<fs::path> stale;  // gathered first: the folder is not changed while it is read
   for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
     std::string target;
-    const pid_t owner = OwnerOf(it->path().filename().string(), target);
-    if (owner != 0 && !Alive(owner)) stale.push_back(it->path());
+    bool local = false;
+    const pid_t owner = OwnerOf(it->path().filename().string(), target, local);
+    if (owner != 0 && local && !Alive(owner)) stale.push_back(it->path());
   }
   for (const fs::path& path : stale) {
     std::string target;
+    bool local = false;
     const std::string name = path.filename().string();
-    OwnerOf(name, target);
+    OwnerOf(name, target, local);
     std::error_code ignored;
     const fs::path targetPath = path.parent_path() / target;
     if (name.find(kAside) != std::string::npos && !fs::exists(targetPath, ignored))

@@ -1,9 +1,9 @@
 #pragma once
 // QelReportFolder: a report folder written completely or not at all. Files go into a
-// temporary sibling (DIR.tmp-<pid>-<n>), which Commit renames to DIR; a DIR already there is
+// temporary sibling (DIR.tmp-<pid>-<n>@<host>), which Commit renames to DIR; a DIR already there is
 // renamed aside first and removed only once the new one is in place. Left-overs of
 // processes that died on the way are cleared (or, for a folder set aside, put back) by the
-// next writer in the same parent folder.
+// next writer on the same machine in the same parent folder.
 #include <string>
 
 class QelReportFolder {

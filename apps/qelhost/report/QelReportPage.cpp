@@ -41,6 +41,13 @@ std::string QelReportPage::Escape(const std::string& text) {
   return out;
 }
 
+const char* QelReportPage::SecurityPolicy() {
+  // Texts come from model files nobody vouches for: even an escaping fault must not let a
+  // page fetch or run anything but its own inline script and its thumbnails.
+  return "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src 'self' file: data:; "
+         "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">";
+}
+
 const char* QelReportPage::Styles() {
   return R"CSS(
 body { font: 14px/1.4 system-ui, sans-serif; margin: 1.5em 2em; color: #1d2329; background: #fafbfc; }
@@ -118,11 +125,9 @@ const char* QelReportPage::TableScript() {
 std::string QelReportPage::Html(const QelReportContent& content) {
   const size_t total = content.annotations.size();
   const size_t shown = content.Shown();
-  std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src 'self' data:; "
-      "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">"
-      "<title>Review report: " + Escape(content.model) + "</title><style>" + Styles() + "</style></head><body>\n";
+  std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">" + std::string(SecurityPolicy()) +
+                     "<title>Review report: " + Escape(content.model) + "</title><style>" + Styles() +
+                     "</style></head><body>\n";
   html += "<h1>Review report: " + Escape(content.model) + "</h1>\n<p class=\"lead\">" + std::to_string(total) +
           " annotation(s): " + std::to_string(shown) + " shown, " + std::to_string(total - shown) + " hidden \u00b7 " +
           std::to_string(content.sets.size()) + " set(s) \u00b7 " + std::to_string(content.captures.size()) +

@@ -14,6 +14,8 @@ class QelReportPage {
   static std::string Html(const QelReportContent& content);
   // `text` made safe inside an element or a double-quoted attribute.
   static std::string Escape(const std::string& text);
+  // The page's own rules for what it may load: inline styles and script, local pictures.
+  static const char* SecurityPolicy();
   // The styles the report pages share.
   static const char* Styles();
   // The script that makes every table.sortable sortable by a click on its header and
