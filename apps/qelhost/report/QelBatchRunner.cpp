@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "QelBatchIndex.h"
@@ -151,6 +152,21 @@ bool Start(const QelBatchRunner::Options& options, const std::string& program, c
   return true;
 }
 
+// The child's summary gains the time the batch measured, for the index page; replaced
+// through a rename so the folder never holds half a summary.
+void AddTime(const std::string& folder, const QelReportSummary& summary) {
+  const fs::path path = fs::path(folder) / QelReportSummary::kFileName;
+  const fs::path temporary = path.string() + ".tmp-" + std::to_string(::getpid()) + "-0";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << summary.Json();
+    if (!out.flush()) return;
+  }
+  std::error_code ec;
+  fs::rename(temporary, path, ec);
+  if (ec) fs::remove(temporary, ec);
+}
+
 // Writes the folder of a model that was not reported: its summary and nothing else.
 void WriteFailure(const std::string& target, const QelReportSummary& summary) {
   QelReportFolder folder(target);
@@ -254,6 +270,8 @@ int QelBatchRunner::Run(const Options& options, Result& result) {
         QelReportSummary::Read((fs::path(target(child.index)) / QelReportSummary::kFileName).string(), summary,
                                readError)) {
       summary.model = files[child.index];
+      summary.seconds = seconds;
+      AddTime(target(child.index), summary);
     } else {
       summary = {};
       summary.model = files[child.index];
