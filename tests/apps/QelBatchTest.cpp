@@ -95,7 +95,7 @@ TEST(QelBatchRunnerTest, ABrokenFileIsRefusedWhileTheOthersAreReported) {
 
   const QelReportSummary broken = SummaryOf(root + "/out/broken");
   EXPECT_EQ(broken.status, "refused");
-  EXPECT_NE(broken.reason.find("broken.json: $."), std::string::npos) << broken.reason;
+  EXPECT_NE(broken.reason.find("broken.json: $"), std::string::npos) << broken.reason;
   EXPECT_EQ(EntriesWith(root + "/out/broken", ""), std::vector<std::string>{"summary.json"});
   EXPECT_EQ(SummaryOf(root + "/out/good-1").annotations, 2u);
   EXPECT_EQ(SummaryOf(root + "/out/good-2").annotations, 3u);

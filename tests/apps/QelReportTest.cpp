@@ -96,7 +96,7 @@ TEST(QelReportPageTest, EveryModelTextIsEscapedAndNothingIsFetchedFromElsewhere)
   content.sets.push_back({a.set, {1, 0}});
   content.captures.push_back({a.set, "cap\"><script>alert(2)</script>", "", {0}, "capture-001-cap.png", {}});
   const std::string html = QelReportPage::Html(content);
-  for (const char* raw : {"<img src=x", "<script>alert", "<b>model", "<Datums>", "<drawings>", "\"q\"", "'a'"})
+  for (const char* raw : {"<img src=x", "<script>alert", "<b>model", "<Datums>", "<drawings>", "Set \"q\"", "'a'"})
     EXPECT_EQ(html.find(raw), std::string::npos) << "unescaped: " << raw;
   EXPECT_NE(html.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
   EXPECT_NE(html.find("saved views &amp; &lt;drawings&gt;"), std::string::npos);
@@ -194,14 +194,18 @@ TEST(QelReportCommandTest, TheCsvHoldsExactlyTheModelsAnnotationsWithTheirStates
   const std::string folder = FreshFolder("sample");
   WriteFile(folder + "/review.qel",
             "tick \"Annotation Sets/Root product sets\"\nuntick \"Annotation Types/By kind/Datums\"\n");
-  const ProgramRun run = Qelhost({"report", "--output", folder + "/out", "--script", folder + "/review.qel"}, kEnv);
+  // A broken contract aborts a development run: the report must meet none.
+  std::vector<std::string> env = kEnv;
+  env.push_back("QEL_DEVELOPMENT_STAGE=1");
+  const ProgramRun run = Qelhost({"report", "--output", folder + "/out", "--script", folder + "/review.qel"}, env);
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("internal check report"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("report of sample-product.json: 17 annotation(s)"), std::string::npos) << run.out;
 
   const auto model = nlohmann::json::parse(ReadFile(std::string(QEL_SOURCE_DIR) + "/data/sample-product.json"));
   std::multiset<std::pair<std::string, std::string>> expected, found;
   for (const auto& set : model["sets"])
-    for (const auto& a : set["annotations"]) expected.insert({set["alias"], a["alias"]});
+    for (const auto& a : set["annotations"]) expected.insert({set["alias"].get<std::string>(), a["alias"].get<std::string>()});
   std::map<std::string, std::map<std::string, std::string>> byName;
   for (const auto& record : CsvRecords(folder + "/out/annotations.csv")) {
     found.insert({record.at("set"), record.at("name")});

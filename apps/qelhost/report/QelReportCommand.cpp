@@ -20,11 +20,12 @@
 #include "QelReportFolder.h"
 #include "QelReportPage.h"
 #include "QelReportSummary.h"
+#include "QelReviewFramework.h"
 #include "QelAssert.h"
 
 namespace {
 std::string FileNameFor(size_t index, const std::string& alias) {
-  char number[16];
+  char number[32];
   std::snprintf(number, sizeof number, "%03zu-", index + 1);
   std::string name = std::string("capture-") + number;
   for (char c : alias) name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
@@ -35,6 +36,7 @@ std::string FileNameFor(size_t index, const std::string& alias) {
 // listed without one.
 bool WriteThumbnails(void* module, QelBaseUnknown* root, QelReportContent& content, QelReportFolder& folder,
                      std::string& error) {
+  QelReviewFramework::Register();  // the paths the toolbox builds for a capture
   auto viewer = QelMakeVar<Qel3DViewer>(576, 432);
   viewer->SetSceneSource(QelMakeVar<QelModelScene>(root).get());
   for (size_t i = 0; i < content.captures.size(); ++i) {
