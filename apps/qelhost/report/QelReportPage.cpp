@@ -62,12 +62,16 @@ table { border-collapse: collapse; background: #fff; }
 th, td { border: 1px solid #d6dbe0; padding: .25em .5em; text-align: left; vertical-align: top; }
 th { background: #eef1f4; }
 td.num, th.num { text-align: right; }
-table.sortable th { cursor: pointer; user-select: none; white-space: nowrap; }
+table.sortable th { cursor: pointer; user-select: none; }
+#annotations { font-size: 13px; }
 table.sortable th::after { content: " \2195"; color: #9aa4ae; }
 table.sortable th[aria-sort=ascending]::after { content: " \2191"; color: #1d2329; }
 table.sortable th[aria-sort=descending]::after { content: " \2193"; color: #1d2329; }
 tr.hidden td { color: #7a848e; }
-td.why { font-size: .9em; }
+td.why { font-size: .9em; min-width: 14em; }
+td.value { min-width: 7em; }
+.scroll { overflow-x: auto; max-width: 100%; }
+table.sortable thead th { position: sticky; top: 0; }
 .state-shown { color: #1f7a3a; font-weight: 600; }
 .state-hidden { color: #a33; font-weight: 600; }
 .search { margin: .3em 0 .6em; }
@@ -165,19 +169,19 @@ std::string QelReportPage::Html(const QelReportContent& content) {
   html += "<h2>Annotations</h2><div class=\"search\"><input type=\"search\" id=\"q\" "
           "placeholder=\"Search: words anywhere in a row\" aria-label=\"Search the annotations\"> "
           "<span id=\"n\" class=\"meta\">" + std::to_string(total) + " of " + std::to_string(total) +
-          "</span></div>\n<table class=\"sortable\" id=\"annotations\" data-search=\"q\" data-count=\"n\"><thead><tr>"
+          "</span></div>\n<div class=\"scroll\"><table class=\"sortable\" id=\"annotations\" data-search=\"q\" data-count=\"n\"><thead><tr>"
           "<th>product</th><th>set</th><th>name</th><th>kind</th><th>type / sub-type</th><th>value</th>"
           "<th class=\"num\">tolerance</th><th>datums</th><th>default</th><th>views</th><th>captures</th>"
           "<th>shown</th><th>why hidden</th></tr></thead><tbody>\n";
   for (const auto& a : content.annotations) {
     html += a.shown ? "<tr>" : "<tr class=\"hidden\">";
     html += Cell(a.product) + Cell(a.set) + Cell(a.name) + Cell(a.kind) + Cell(a.type + " / " + a.subType) +
-            Cell(a.value) + Cell(a.tolerance.empty() ? "" : a.tolerance + (a.unit.empty() ? "" : " " + a.unit), "num") +
+            Cell(a.value, "value") + Cell(a.tolerance.empty() ? "" : a.tolerance + (a.unit.empty() ? "" : " " + a.unit), "num") +
             Cell(Joined(a.datums)) + Cell(a.isDefault ? "yes" : "") + Cell(Joined(a.views)) +
             Cell(Joined(a.captures)) + Cell(a.shown ? "shown" : "hidden", a.shown ? "state-shown" : "state-hidden") +
             Cell(Joined(a.why, "; "), "why") + "</tr>\n";
   }
-  html += "</tbody></table>\n";
+  html += "</tbody></table></div>\n";
 
   html += "<h2>Captures</h2>";
   if (content.captures.empty()) html += "<p class=\"none\">the model has no capture</p>";
