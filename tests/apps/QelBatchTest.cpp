@@ -162,6 +162,54 @@ TEST(QelBatchRunnerTest, AStoppedBatchLeavesNoHalfWrittenReport) {
   EXPECT_TRUE(fs::exists(out + "/index.html")) << "the page lists what was done";
 }
 
+// A child that dies on a signal half-way through its report (a stand-in for qelhost that
+// makes its temporary folder as a report does, then crashes): listed as crashed, with
+// nothing of its half-written folder left; the model after it is still run.
+TEST(QelBatchRunnerTest, AChildKilledMidReportLeavesNoHalfWrittenReport) {
+  const std::string root = FreshFolder("crash");
+  WriteFile(root + "/first.json", "{}");
+  WriteFile(root + "/second.json", "{}");
+  // Arguments: report FILE --output DIR.
+  WriteFile(root + "/fake-qelhost",
+            "#!/bin/sh\n"
+            "case \"$2\" in *first*) mkdir \"$4.tmp-$$-1\" && echo half > \"$4.tmp-$$-1/annotations.csv\" && "
+            "echo 'qelhost: drawing the thumbnails' >&2 && kill -SEGV $$ ;; esac\n"
+            "mkdir -p \"$4\" && printf '{\"format\": \"qel-report-summary\", \"annotations\": 4}' > \"$4/summary.json\"\n");
+  fs::permissions(root + "/fake-qelhost", fs::perms::owner_all);
+  QelBatchRunner::Options options;
+  options.inputs = {root + "/first.json", root + "/second.json"};
+  options.output = root + "/out";
+  options.jobs = 1;
+  options.program = root + "/fake-qelhost";
+  options.progress = false;
+  QelBatchRunner::Result result;
+  EXPECT_EQ(QelBatchRunner::Run(options, result), 1);
+  ASSERT_EQ(result.outcomes.size(), 2u);
+  EXPECT_EQ(result.failed, 1u);
+  EXPECT_EQ(result.outcomes[0].summary.status, "crashed");
+  EXPECT_NE(result.outcomes[0].summary.reason.find("signal 11"), std::string::npos) << result.outcomes[0].summary.reason;
+  EXPECT_NE(result.outcomes[0].summary.reason.find("drawing the thumbnails"), std::string::npos);
+  EXPECT_EQ(result.outcomes[1].summary.status, "reported");
+  EXPECT_EQ(result.outcomes[1].summary.annotations, 4u);
+  EXPECT_TRUE(EntriesWith(root + "/out", ".tmp-").empty());
+  EXPECT_EQ(EntriesWith(root + "/out/first", ""), std::vector<std::string>{"summary.json"});
+  EXPECT_EQ(SummaryOf(root + "/out/first").status, "crashed");
+}
+
+// Two files of one stem from two folders get a folder each.
+TEST(QelBatchRunnerTest, FilesSharingAStemAreReportedIntoFoldersOfTheirOwn) {
+  const std::string root = FreshFolder("stems");
+  fs::create_directories(root + "/a");
+  fs::create_directories(root + "/b");
+  WriteFile(root + "/a/part.json", ModelJson("Set A", {"Datum A"}));
+  WriteFile(root + "/b/part.json", ModelJson("Set B", {"Datum A", "Position 1"}));
+  const ProgramRun run = Qelhost({"batch", "--output", root + "/out", root + "/a", root + "/b"}, {kSettings});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(SummaryOf(root + "/out/part").annotations, 1u);
+  EXPECT_EQ(SummaryOf(root + "/out/part-2").annotations, 2u);
+  EXPECT_NE(ReadFile(root + "/out/part-2/annotations.csv").find("Set B"), std::string::npos);
+}
+
 // Report folders made by separate runs (one per machine, say) copied into one folder give
 // one index page; an unreadable summary is listed as such rather than dropped.
 TEST(QelBatchIndexTest, TheIndexIsRebuiltFromReportFoldersMadeAnywhere) {

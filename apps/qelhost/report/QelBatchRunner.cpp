@@ -299,10 +299,14 @@ int QelBatchRunner::Run(const Options& options, Result& result) {
     }
     summary.seconds = seconds;
     ++done;
-    if (options.progress)
+    if (options.progress) {
+      // qelhost's refusals start with the file's name, which the line already gives.
+      std::string reason = summary.reason;
+      if (reason.rfind(files[child.index] + ": ", 0) == 0) reason = reason.substr(files[child.index].size() + 2);
       std::fprintf(stderr, "[%zu done, %zu failed, %zu left, %.1f s] %s %s%s%s\n", done, result.failed,
                    files.size() - done, Since(begin), summary.status.c_str(), files[child.index].c_str(),
-                   summary.reason.empty() ? "" : ": ", summary.reason.c_str());
+                   reason.empty() ? "" : ": ", reason.c_str());
+    }
   };
 
   while ((next < files.size() || !running.empty()) && !stopRequested) {
