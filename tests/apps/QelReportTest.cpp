@@ -249,7 +249,8 @@ TEST(QelReportCommandTest, TheCsvHoldsExactlyTheModelsAnnotationsWithTheirStates
 
 TEST(QelReportCommandTest, NamesThatCsvAndHtmlMustQuoteComeBackWhole) {
   const std::string folder = FreshFolder("awkward");
-  const std::vector<std::string> names = {"Datum \"A\", left", "Pos\u2300 <b>0.05</b>", "Line\nbreak & more"};
+  const std::vector<std::string> names = {"Datum \"A\", left", "Pos\u2300 <b>0.05</b>", "Line\nbreak & more",
+                                          "Angle 60"};
   WriteFile(folder + "/awkward.json", ModelJson("Set, \"quoted\" & <tagged>", names, "Cap <script>x</script>"));
   const ProgramRun run = Qelhost({"report", folder + "/awkward.json", "--output", folder + "/out"}, kEnv);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -263,6 +264,8 @@ TEST(QelReportCommandTest, NamesThatCsvAndHtmlMustQuoteComeBackWhole) {
   EXPECT_EQ(records[1].at("datums"), "A; B");
   EXPECT_EQ(records[1].at("unit"), "mm");
   EXPECT_EQ(records[1].at("captures"), "Cap <script>x</script>");
+  EXPECT_EQ(records[3].at("value"), "60\u00b0 \u00b10.5\u00b0");
+  EXPECT_EQ(records[3].at("unit"), "\u00b0") << "an angle is not in the model's length unit";
   const std::string html = ReadFile(folder + "/out/index.html");
   EXPECT_EQ(html.find("<script>x"), std::string::npos);
   EXPECT_EQ(html.find("<b>0.05"), std::string::npos);

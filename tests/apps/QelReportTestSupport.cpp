@@ -105,7 +105,10 @@ std::string ModelJson(const std::string& set, const std::vector<std::string>& an
   for (size_t i = 0; i < annotations.size(); ++i) {
     const std::string id = "a" + std::to_string(i + 1);
     json a = {{"id", id}, {"alias", annotations[i]}};
-    if (i == 0) {
+    if (annotations[i].rfind("Angle", 0) == 0) {
+      a.update({{"type", "Dimension"}, {"subType", "Angle"}, {"code", 6}, {"tolerance", 1.0},
+                {"dimension", {{"nominal", 60}, {"upper", 0.5}, {"lower", -0.5}}}});
+    } else if (i == 0) {
       a.update({{"names", {"A"}}, {"type", "Datum"}, {"subType", "Simple Datum"}, {"code", 3}, {"default", true}});
     } else {
       a.update({{"type", "Geometrical Tolerance"}, {"subType", "Position"}, {"code", 5},

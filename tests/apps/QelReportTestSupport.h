@@ -20,7 +20,8 @@ void WriteFile(const std::string& path, const std::string& text);
 // end that is not CRLF outside quotes).
 bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& rows);
 // A small model file: one part, one set named `set` with an annotation per name (a datum,
-// then tolerances), one view holding them all and one capture of it.
+// then tolerances; a name starting with "Angle" an angle dimension), one view holding them
+// all and one capture of it.
 std::string ModelJson(const std::string& set, const std::vector<std::string>& annotations,
                       const std::string& capture = "Capture 1");
 // Every entry of `folder` whose name holds `part`.

@@ -169,7 +169,8 @@ QelReportContent QelReportContent::Collect(QelHostSession& session, const std::s
       row.value = QelAnnotationLabel::Text(a);
       row.datums = DatumsOf(row.value);
       if (hasTolerance) row.tolerance = Number(tolerance);
-      if (hasTolerance || !row.value.empty()) row.unit = content.unit;
+      // An angle's values are in degrees, whatever the model's length unit.
+      if (hasTolerance || !row.value.empty()) row.unit = row.subType == "Angle" ? "\u00b0" : content.unit;
       row.shown = setShown && IsShown(a);
       if (!row.shown) row.why = QelHostDisplayReasons::WhyNotDrawn(a, rows, session.ActivatedCapture());
       index[a->GetImpl()] = content.annotations.size();
