@@ -272,6 +272,19 @@ TEST(QelReportCommandTest, NamesThatCsvAndHtmlMustQuoteComeBackWhole) {
   EXPECT_NE(html.find("Cap &lt;script&gt;x&lt;/script&gt;"), std::string::npos);
 }
 
+// A person who closed the panel in their own sessions still gets its filters in a report,
+// and their setting stays as they left it.
+TEST(QelReportCommandTest, ThePanelIsThereWhateverThePersonsSettingSays) {
+  const std::string folder = FreshFolder("panel-off");
+  const std::vector<std::string> env = {"QEL_SETTINGS_DIR=" + folder + "/settings"};
+  ASSERT_EQ(Qelhost({"--setting", "QelRovDataFiltering/DataFilteringPanel_LumReview=0"}, env).status, 0);
+  WriteFile(folder + "/review.qel", "untick \"Annotation Types/By kind/Welds\"\n");
+  const ProgramRun run = Qelhost({"report", "--output", folder + "/out", "--script", folder + "/review.qel"}, env);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadFile(folder + "/out/index.html").find("<li>kinds: no Welds"), std::string::npos);
+  EXPECT_EQ(Qelhost({"--setting", "QelRovDataFiltering/DataFilteringPanel_LumReview"}, env).out, "0\n");
+}
+
 TEST(QelReportCommandTest, ARefusedModelOrScriptLeavesTheOldReportAsItWas) {
   const std::string folder = FreshFolder("refused");
   fs::create_directories(folder + "/out");

@@ -21,6 +21,7 @@
 #include "QelReportPage.h"
 #include "QelReportSummary.h"
 #include "QelReviewFramework.h"
+#include "QelSettingRepository.h"
 #include "QelAssert.h"
 
 namespace {
@@ -109,6 +110,10 @@ int QelReportCommand::Run(const Request& request, const std::string& sampleText,
   std::fflush(stdout);
   void* module = QelHostPlugin::Load(request.modulePath, false, std::cout);
   if (!module) return 1;
+  // The filters and reasons are read off the panel: it is there whatever a person's setting
+  // for the workbench says. The value is written silently and never saved.
+  if (QelSettingRepository* repository = QelSettingRepository::GetRepository("QelRovDataFiltering"))
+    repository->WriteSetting((std::string("DataFilteringPanel_") + kDefaultWorkbench).c_str(), 1, 1);
   int status = 1;
   {
     QelHostSession session(std::cout, std::cerr);
