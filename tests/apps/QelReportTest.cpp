@@ -177,6 +177,7 @@ TEST(QelReportSummaryTest, ReadsBackWhatItWroteAndNamesWhatIsWrong) {
   const std::pair<const char*, const char*> broken[] = {
       {"[1]", "not a JSON object"},
       {"{\"format\": \"x\"}", "$.format"},
+      {"{\"format\": 3}", "$.format"},
       {"{\"format\": \"qel-report-summary\", \"annotations\": -1}", "$.annotations: not a count"},
       {"{\"format\": \"qel-report-summary\", \"status\": 3}", "$.status: not a text"},
       {"{\"format\": \"qel-report-summary\", \"kinds\": [{\"kind\": \"Datum\", \"count\": 1.5}]}", "$.kinds[0].count"}};

@@ -43,7 +43,7 @@ bool QelReportSummary::Read(const std::string& path, QelReportSummary& summary, 
     error = path + ": not a JSON object";
     return false;
   }
-  if (j.value("format", std::string()) != "qel-report-summary") {
+  if (!j.contains("format") || !j["format"].is_string() || j["format"].get<std::string>() != "qel-report-summary") {
     error = path + ": $.format: not \"qel-report-summary\"";
     return false;
   }
