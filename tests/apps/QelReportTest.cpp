@@ -252,7 +252,9 @@ TEST(QelReportCommandTest, NamesThatCsvAndHtmlMustQuoteComeBackWhole) {
   const std::string folder = FreshFolder("awkward");
   const std::vector<std::string> names = {"Datum \"A\", left", "Pos\u2300 <b>0.05</b>", "Line\nbreak & more",
                                           "Angle 60"};
-  WriteFile(folder + "/awkward.json", ModelJson("Set, \"quoted\" & <tagged>", names, "Cap <script>x</script>"));
+  auto model = nlohmann::json::parse(ModelJson("Set, \"quoted\" & <tagged>", names, "Cap <script>x</script>"));
+  model["notRead"] = {{{"kind", "saved views <drawn>"}, {"count", 3}, {"entities", {"#11", "#12"}}}};
+  WriteFile(folder + "/awkward.json", model.dump());
   const ProgramRun run = Qelhost({"report", folder + "/awkward.json", "--output", folder + "/out"}, kEnv);
   ASSERT_EQ(run.status, 0) << run.err;
   const auto records = CsvRecords(folder + "/out/annotations.csv");
@@ -271,6 +273,14 @@ TEST(QelReportCommandTest, NamesThatCsvAndHtmlMustQuoteComeBackWhole) {
   EXPECT_EQ(html.find("<script>x"), std::string::npos);
   EXPECT_EQ(html.find("<b>0.05"), std::string::npos);
   EXPECT_NE(html.find("Cap &lt;script&gt;x&lt;/script&gt;"), std::string::npos);
+  // What the source held and was not read is told, and counted in the summary.
+  EXPECT_NE(html.find("<li>3 saved views &lt;drawn&gt; <span class=\"meta\">(#11, #12, \u2026)</span></li>"),
+            std::string::npos);
+  QelReportSummary summary;
+  std::string error;
+  ASSERT_TRUE(QelReportSummary::Read(folder + "/out/summary.json", summary, error)) << error;
+  EXPECT_EQ(summary.notRead, 1u);
+  EXPECT_EQ(summary.annotations, names.size());
 }
 
 // A person who closed the panel in their own sessions still gets its filters in a report,
