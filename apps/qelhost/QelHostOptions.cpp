@@ -28,6 +28,9 @@ bool ParseSettingRequest(const std::string& text, QelHostOptions::SettingRequest
 const char* QelHostOptions::Usage() {
   return "usage: qelhost [options] [model.json]\n"
          "       qelhost serve [--port N] [options] [model.json]\n"
+         "       qelhost report [model] --output DIR [--script FILE]\n"
+         "       qelhost batch --output DIR [--jobs N] [--timeout S] [--script FILE] FILE|FOLDER...\n"
+         "       qelhost batch --index DIR\n"
          "\n"
          "Opens a product model (the shipped sample when none is given), loads the\n"
          "QelRovFacets plug-in and shows the model's annotation sets, annotations, views\n"
@@ -51,10 +54,18 @@ const char* QelHostOptions::Usage() {
          "                       only the value is printed (\"not set\" when absent)\n"
          "  --thumbnail NAME     write the thumbnail of the view or capture NAME as PNG (\"*\":\n"
          "                       every one); needs --output; may be repeated\n"
-         "  --output FILE        where the --thumbnail before it goes (a folder for \"*\")\n"
+         "  --output FILE        where the --thumbnail before it goes (a folder for \"*\");\n"
+         "                       with report or batch, see below\n"
          "  --picture FILE       write the 3D viewer's picture of the whole model as PNG\n"
          "  --widgets [--json]   print the panel's widgets over the model's facets and stop\n"
          "  --port N             with serve: the port of the review page (default: a free one)\n"
+         "  --output DIR         with report: the report folder (annotations.csv, index.html,\n"
+         "                       thumbnails), replaced only once complete; with batch: the\n"
+         "                       folder of the reports, one folder per model, and index.html\n"
+         "  --jobs N             with batch: reports made at a time (default: the processors)\n"
+         "  --timeout S          with batch: seconds a model may take before its child is\n"
+         "                       killed (default 120)\n"
+         "  --index DIR          with batch: rebuild DIR/index.html from its report folders\n"
          "  -h, --help           show this help and exit\n"
          "  -V, --version        show the version and exit\n";
 }
@@ -129,6 +140,48 @@ bool QelHostOptions::Parse(const std::vector<std::string>& args, QelHostOptions&
     std::string text;
     if (arg == "serve" && i == 0) {
       options.serve = true;
+    } else if (arg == "report" && i == 0) {
+      options.report = true;
+    } else if (arg == "batch" && i == 0) {
+      options.batch = true;
+    } else if (arg == "--output" && (options.report || options.batch)) {
+      if (!value(options.output)) return false;
+      if (options.output.empty()) {
+        error = "option '--output' needs a folder name, not an empty text";
+        return false;
+      }
+    } else if (arg == "--index" && options.batch) {
+      if (!value(options.indexFolder)) return false;
+      if (options.indexFolder.empty()) {
+        error = "option '--index' needs a folder name, not an empty text";
+        return false;
+      }
+    } else if (arg == "--jobs" && options.batch) {
+      if (!value(text)) return false;
+      char* end = nullptr;
+      const long jobs = std::strtol(text.c_str(), &end, 10);
+      if (text.empty() || *end != '\0' || jobs < 1 || jobs > 1024) {
+        error = "--jobs '" + text + "': give a number of reports at a time from 1 to 1024";
+        return false;
+      }
+      options.jobs = static_cast<int>(jobs);
+    } else if (arg == "--timeout" && options.batch) {
+      double seconds = 0;
+      if (!value(text)) return false;
+      if (!ParseNumber(text, seconds) || seconds <= 0) {
+        error = "--timeout '" + text + "': give the seconds a model may take, above 0";
+        return false;
+      }
+      options.timeoutSeconds = seconds;
+    } else if ((options.report || options.batch) && !arg.empty() && arg[0] == '-' && arg != "--script" &&
+               arg != "--module" && arg != "-h" && arg != "--help" && arg != "-V" && arg != "--version") {
+      error = "option '" + arg + "' cannot be used with " + (options.report ? "report" : "batch") +
+              (arg == "--hide" || arg == "--show" || arg == "--default-only" || arg == "--tolerance"
+                   ? "; give the session's commands in --script FILE"
+                   : "");
+      return false;
+    } else if (options.batch && !arg.empty() && arg[0] != '-') {
+      options.inputs.push_back(arg);
     } else if (arg == "--port") {
       if (!value(text)) return false;
       char* end = nullptr;
@@ -196,6 +249,19 @@ bool QelHostOptions::Parse(const std::vector<std::string>& args, QelHostOptions&
     } else {
       options.modelPath = arg;
     }
+  }
+  if (options.report && options.output.empty()) {
+    error = "report needs --output DIR";
+    return false;
+  }
+  if (options.batch && !options.indexFolder.empty()) {
+    if (!options.inputs.empty() || !options.output.empty()) {
+      error = "batch --index DIR takes no model and no --output";
+      return false;
+    }
+  } else if (options.batch && (options.output.empty() || options.inputs.empty())) {
+    error = options.output.empty() ? "batch needs --output DIR" : "batch needs model files or folders";
+    return false;
   }
   if (options.serve && (options.demo || !options.scriptPath.empty() || !options.exportJsonPath.empty())) {
     error = "serve runs no script, demo or export";

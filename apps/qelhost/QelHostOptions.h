@@ -40,6 +40,15 @@ struct QelHostOptions {
   std::vector<SettingRequest> settings;
   bool serve = false;  // `serve`: the review page on 127.0.0.1 instead of a session
   int port = 0;        // with serve; 0 picks a free port
+  // `report [MODEL] --output DIR [--script FILE]`: one model's report folder.
+  bool report = false;
+  // `batch --output DIR [--jobs N] [--timeout S] FILE|FOLDER...`, or `batch --index DIR`.
+  bool batch = false;
+  std::string output;              // the report folder, or the batch's output folder
+  std::vector<std::string> inputs; // batch: model files and folders
+  int jobs = 0;                    // batch: children at a time; 0: one per processor
+  double timeoutSeconds = 120;     // batch: per file
+  std::string indexFolder;         // batch --index: rebuild this folder's index page only
 
   // False with `error` (one line naming the argument) when the command line is refused.
   static bool Parse(const std::vector<std::string>& args, QelHostOptions& options, std::string& error);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "QelAssert.h"
+#include "QelBatchIndex.h"
+#include "QelBatchRunner.h"
 #include "QelDictionary.h"
 #include "QelHostDemo.h"
 #include "QelHostModelFiles.h"
@@ -22,6 +24,7 @@
 #include "QelHostWebServer.h"
 #include "QelModelLoader.h"
 #include "QelModelPrinter.h"
+#include "QelReportCommand.h"
 #include "QelRovFacetFilterData.h"
 #include "QelRovFacetServices.h"
 #include "QelSampleProduct.h"
@@ -186,6 +189,31 @@ int main(int argc, char** argv) {
   if (options.action == QelHostOptions::Action::Version) {
     std::printf("qelhost %s\n", QEL_VERSION);
     return 0;
+  }
+  if (options.report) {
+    return QelReportCommand::Run({options.modelPath, options.output, options.scriptPath, options.modulePath},
+                                 kQelSampleProductText, kQelSampleProductName);
+  }
+  if (options.batch && !options.indexFolder.empty()) {
+    size_t listed = 0;
+    if (!QelBatchIndex::Write(options.indexFolder, error, &listed)) {
+      std::fprintf(stderr, "qelhost: batch --index: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("%s/index.html lists %zu report folder(s)\n", options.indexFolder.c_str(), listed);
+    return 0;
+  }
+  if (options.batch) {
+    QelBatchRunner::Options batch;
+    batch.inputs = options.inputs;
+    batch.output = options.output;
+    batch.jobs = options.jobs;
+    batch.timeoutSeconds = options.timeoutSeconds;
+    batch.script = options.scriptPath;
+    // The children find the default plug-in beside themselves; a chosen one is passed on.
+    if (options.modulePath != QelHostOptions().modulePath) batch.modulePath = options.modulePath;
+    QelBatchRunner::Result result;
+    return QelBatchRunner::Run(batch, result);
   }
 
   // Only settings asked: no model, no plug-in, just the values.

@@ -160,6 +160,16 @@ bool QelHostPictures::FindExportedAddress(void* module, const char* name, void*&
   return address != nullptr;
 }
 
+QelPixelImage* QelHostPictures::Thumbnail(void* module, QelBaseUnknown* root, QelBaseUnknown* item,
+                                         Qel3DViewer* viewer) {
+  PreviewFn preview = nullptr;
+  if (!module || !FindExport(module, kPreviewSymbol, preview)) return nullptr;
+  QelBaseUnknown_var handle = QelBaseUnknown_var::Retain(item);
+  auto context = QelMakeVar<QelPathElement>();
+  context->AddChildElement(root);
+  return preview(handle, viewer, context.get());
+}
+
 int QelHostPictures::WriteThumbnails(void* module, QelBaseUnknown* root, const std::string& name,
                                      const std::string& output) {
   PreviewFn preview = nullptr;

@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "Qel3DViewer.h"
+#include "QelPixelImage.h"
 
 namespace QelHostPictures {
 // The session's picture commands, for a model `root` shown by `viewer`. `module` is the
 // loaded plug-in (its toolbox makes the thumbnails). Each prints what it wrote, or why
 // not on stderr, and answers the number of pictures that could not be written.
 int WriteThumbnails(void* module, QelBaseUnknown* root, const std::string& name, const std::string& output);
+// The plug-in's thumbnail of one view or capture, drawn by `viewer` (576 x 432, its scene
+// the model of `root`), as the views browser draws it; null when the plug-in has no
+// thumbnail toolbox or the item gives no picture. The caller releases it.
+QelPixelImage* Thumbnail(void* module, QelBaseUnknown* root, QelBaseUnknown* item, Qel3DViewer* viewer);
 // `keepViewpoint`: draw from the viewer's viewpoint as it is (a capture's, after an
 // activation) instead of the whole model from above and aside.
 int WritePicture(QelBaseUnknown* root, Qel3DViewer* viewer, const std::string& file, bool keepViewpoint = false);
