@@ -108,7 +108,9 @@ QelReportContent QelReportContent::Collect(QelHostSession& session, const std::s
   content.notRead = QelModelBuilder::NotRead(root);
 
   QelDbrFraPanel* panel = QelHostPanel::Find(session.Editor());
-  const std::vector<QelHostPanelRow> rows = panel ? QelHostPanel::ReadRows(panel) : std::vector<QelHostPanelRow>();
+  // Long folded groups that are not all ticked make their rows: a hidden annotation's reason may be there.
+  const std::vector<QelHostPanelRow> rows =
+      panel ? QelHostPanel::ReadRowsWithFoldedOnes(panel) : std::vector<QelHostPanelRow>();
   for (const auto& part : QelHostDisplayReasons::Summary(rows)) content.filters.push_back(part.text);
 
   QelBaseUnknown_var component;
