@@ -47,20 +47,22 @@ double CpuSeconds() {
   return total;
 }
 
-bool Ours(const std::string& path, std::string& error) {
-  QelBaseUnknown_var root;
+// The imported model is dropped by the caller, after its clock stops: freeing a model is
+// not part of importing it, as the bare side's document is never freed (its child exits).
+bool Ours(const std::string& path, std::string& error, QelBaseUnknown_var& root) {
   std::vector<std::string> notes;
   return QelStepImporter::ImportFile(path, root, error, notes) == S_OK;
 }
 
 // The translator alone, as the importer sets it up, and each part meshed as the importer
-// meshes it.
+// meshes it. Run in a child that ends right after, the document and reader are left to its
+// exit, as the importer's child leaves them.
 bool Bare(const std::string& path) {
   Message::DefaultMessenger()->ChangePrinters().Clear();
   Handle(XCAFApp_Application) application = XCAFApp_Application::GetApplication();
-  Handle(TDocStd_Document) document;
+  Handle(TDocStd_Document)& document = *new Handle(TDocStd_Document)();
   application->NewDocument("MDTV-XCAF", document);
-  STEPCAFControl_Reader reader;
+  STEPCAFControl_Reader& reader = *new STEPCAFControl_Reader();
   reader.SetNameMode(true);
   reader.SetColorMode(false);
   reader.SetLayerMode(false);
@@ -85,7 +87,6 @@ bool Bare(const std::string& path) {
       BRepMesh_IncrementalMesh mesher(shape, parameters);
     }
   }
-  application->Close(document);
   return ok;
 }
 
@@ -111,10 +112,12 @@ void Import(benchmark::State& state, const std::string& path) {
   // One untimed round of each first: the file in the page cache, the translator's one-time
   // set-up done in this process, as in a qelhost that has opened a file before.
   std::string error;
-  if (!Ours(path, error) || !BareInChild(path)) {
+  QelBaseUnknown_var root;
+  if (!Ours(path, error, root) || !BareInChild(path)) {
     state.SkipWithError(error.empty() ? "the bare translation failed" : error.c_str());
     return;
   }
+  root = nullptr;
   std::vector<double> oursCpu, bareCpu, oursWall, bareWall;
   for (auto _ : state) {
     // Each round runs both, in turns first, so that neither gains from the other's leftovers.
@@ -122,12 +125,13 @@ void Import(benchmark::State& state, const std::string& path) {
     for (int turn = 0; turn < 2; ++turn) {
       const bool ours = (turn == 0) == oursFirst;
       const double cpu = CpuSeconds(), wall = WallSeconds();
-      if (ours ? !Ours(path, error) : !BareInChild(path)) {
+      if (ours ? !Ours(path, error, root) : !BareInChild(path)) {
         state.SkipWithError(ours ? error.c_str() : "the bare translation failed");
         return;
       }
       (ours ? oursCpu : bareCpu).push_back(CpuSeconds() - cpu);
       (ours ? oursWall : bareWall).push_back(WallSeconds() - wall);
+      root = nullptr;
     }
   }
   // Medians: one round that a neighbour's burst of work slowed does not move them.
