@@ -119,7 +119,7 @@ class Scanner {
   std::string_view At(long id) const { return index_.At(id); }
   std::optional<std::string_view> Args(long id, std::string_view type) const { return Record(At(id), type); }
   const std::vector<long>& Order() const { return index_.Order(); }
-  const std::vector<long>& Referrers(long id) const { return index_.Referrers(id); }
+  std::span<const long> Referrers(long id) const { return index_.Referrers(id); }
 
   std::vector<double> Triple(long id, std::string_view type) const {
     std::vector<double> out;

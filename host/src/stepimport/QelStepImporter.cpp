@@ -487,7 +487,9 @@ HRESULT QelStepImporter::ImportFile(const std::string& path, QelBaseUnknown_var&
     } else if (!outcome.finished) {
       error = path + ": the STEP file could not be translated: the translator stopped without an answer";
     } else if (outcome.bytes.rfind("E ", 0) == 0) {
-      error = outcome.bytes.substr(2);
+      error = OneLine(outcome.bytes.substr(2, 4096));
+      // The child's own refusal names the file; anything else it says is not trusted to.
+      if (error.rfind(path + ": ", 0) != 0) error = path + ": the STEP file could not be translated: " + error;
     } else {
       size_t at = 0;
       while (outcome.bytes.compare(at, 2, "N ") == 0) {

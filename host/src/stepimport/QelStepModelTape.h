@@ -1,9 +1,7 @@
 #pragma once
-// QelStepModelTape: builds a model (through QelModelBuilder) and records every call in a
-// compact binary form, which Replay turns into the same model in another process. The
-// translation's child hands its model back this way: meshes and drawn segments, the bulk
-// of a model, travel as raw numbers rather than text. The bytes come from a process that
-// may have died mid-write, so Replay trusts none of them.
+// QelStepModelTape: builds a model through QelModelBuilder and records each call in a
+// compact binary form (meshes and drawn segments as raw numbers); Replay builds the same
+// model from those bytes in another process, trusting none of them.
 #include <memory>
 #include <string>
 #include <string_view>
