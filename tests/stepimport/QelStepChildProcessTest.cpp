@@ -18,6 +18,17 @@ TEST(QelStepChildProcessTest, BytesComeBackWholeAndEveryWayOfDyingIsToldApart) {
   EXPECT_TRUE(outcome.finished);
   EXPECT_EQ(outcome.bytes.size(), size_t(3) << 20);
 
+  // A child that answers without end is stopped at the limit, its answer dropped.
+  QelStepChildProcess::Limits capped = limits;
+  capped.answerBytes = size_t(1) << 20;
+  outcome = QelStepChildProcess::Run([] { return std::string(3 << 20, 'x'); }, capped);
+  EXPECT_FALSE(outcome.finished);
+  EXPECT_TRUE(outcome.tooLarge);
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_TRUE(outcome.bytes.empty());
+  capped.answerBytes = size_t(3) << 20;
+  EXPECT_TRUE(QelStepChildProcess::Run([] { return std::string(3 << 20, 'x'); }, capped).finished);
+
   // A sanitizer's own handler would turn the signal into an exit status: the default one.
   outcome = QelStepChildProcess::Run([]() -> std::string {
     std::signal(SIGSEGV, SIG_DFL);

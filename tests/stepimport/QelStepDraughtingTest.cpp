@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "QelStepDraughting.h"
+#include "QelStepStatementIndex.h"
 
 namespace {
 // One view 'V1' of a camera placed at (100, 0, 0) looking along -x, its projection point
@@ -100,4 +101,30 @@ TEST(QelStepDraughtingTest, DamagedPresentationEntitiesAreLeftOutWithoutHarm) {
   EXPECT_TRUE(file.Drawing("D:0").empty());
   EXPECT_EQ(QelStepDraughting::Scan("").DimensionScale(0), 1.0);
   EXPECT_EQ(QelStepDraughting::Scan("DATA;#1=CAMERA_MODEL_D3('X',#1,#1);#2=('").FindCamera("Y"), nullptr);
+}
+
+// The index every reader of the text shares: the first definition of a number counts, a
+// string's ';' and '#' are text, each referrer is listed once in file order, and numbering
+// far sparser than a file's (a table would be huge) is looked up all the same.
+TEST(QelStepStatementIndexTest, StatementsAndReferrersByNumberDenseOrSparse) {
+  for (const std::string last : {"#4", "#1000000"}) {
+    const std::string text = "HEADER;#7=X(#1);ENDSEC;DATA;\n#1=A(#3,#2,#3);\n#2=B('x;#9',#1);\n#3=C(#2);\n"
+                             "#2=D(#3);\n" + last + "=E(#1);\nENDSEC;";
+    const QelStepStatementIndex index(text);
+    EXPECT_EQ(index.At(2), "B('x;#9',#1)") << last;
+    EXPECT_EQ(index.At(std::stol(last.substr(1))), "E(#1)");
+    EXPECT_EQ(index.At(7), "");
+    EXPECT_EQ(index.At(-1), "");
+    EXPECT_EQ(index.At(5000000), "");
+    EXPECT_EQ(index.Order(), (std::vector<long>{1, 2, 3, std::stol(last.substr(1))}));
+    auto referrers = [&](long id) {
+      const auto span = index.Referrers(id);
+      return std::vector<long>(span.begin(), span.end());
+    };
+    EXPECT_EQ(referrers(3), (std::vector<long>{1, 2}));
+    EXPECT_EQ(referrers(2), (std::vector<long>{1, 3}));
+    EXPECT_EQ(referrers(1), (std::vector<long>{2, std::stol(last.substr(1))}));
+    EXPECT_TRUE(referrers(9).empty());
+    EXPECT_TRUE(referrers(4).empty());
+  }
 }

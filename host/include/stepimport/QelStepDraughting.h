@@ -15,6 +15,8 @@
 
 #include "QelModelBuilder.h"
 
+class QelStepStatementIndex;
+
 class QelStepDraughting {
  public:
   struct Camera {
@@ -28,6 +30,8 @@ class QelStepDraughting {
   };
 
   static QelStepDraughting Scan(std::string_view text);
+  // The same from the file's statements, indexed once for every reader of the text.
+  static QelStepDraughting Scan(const QelStepStatementIndex& statements);
 
   // The camera of the saved view of that name (the camera's or the view's own), or null.
   const Camera* FindCamera(const std::string& viewName) const;

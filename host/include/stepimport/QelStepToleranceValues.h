@@ -8,10 +8,14 @@
 #include <string_view>
 #include <unordered_map>
 
+class QelStepStatementIndex;
+
 class QelStepToleranceValues {
  public:
   // Scans a whole file's text; entities it cannot make sense of are left out.
   static QelStepToleranceValues Scan(std::string_view text);
+  // The same from the file's statements, indexed once for every reader of the text.
+  static QelStepToleranceValues Scan(const QelStepStatementIndex& statements);
 
   // The magnitude of the first tolerance of that name, or false.
   bool Find(const std::string& name, double& value) const;

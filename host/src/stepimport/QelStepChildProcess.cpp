@@ -111,15 +111,21 @@ QelStepChildProcess::Outcome QelStepChildProcess::Run(const std::function<std::s
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     outcome.bytes.append(buffer, static_cast<size_t>(n));
+    if (limits.answerBytes > 0 && outcome.bytes.size() > limits.answerBytes) {
+      kill(pid, SIGKILL);
+      outcome.tooLarge = true;
+      outcome.bytes.clear();
+      break;
+    }
   }
   close(fds[0]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFSIGNALED(status)) {
+  if (WIFSIGNALED(status) && !outcome.tooLarge) {
     outcome.signal = WTERMSIG(status);
     if (outcome.signal == SIGXCPU) outcome.outOfTime = true;
   }
-  outcome.finished = !outcome.outOfTime && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  outcome.finished = !outcome.outOfTime && !outcome.tooLarge && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return outcome;
 }

@@ -14,12 +14,14 @@ class QelStepChildProcess {
     double cpuSeconds = 60.0;
     size_t memoryBytes = 0;  // 0: no limit
     double wallSeconds = 120.0;
+    size_t answerBytes = 0;  // 0: no limit; beyond it the child is stopped
   };
 
   struct Outcome {
     bool finished = false;  // the work returned and its bytes all arrived
     int signal = 0;         // the signal that ended the child, or 0
     bool outOfTime = false; // processor time or the wall clock ran out
+    bool tooLarge = false;  // the answer grew beyond its limit
     std::string bytes;
     std::string failure;    // why the child could not be started or watched
   };

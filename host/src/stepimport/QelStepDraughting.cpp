@@ -114,12 +114,12 @@ struct Place {
 
 class Scanner {
  public:
-  explicit Scanner(std::string_view text) : index_(text) {}
+  explicit Scanner(const QelStepStatementIndex& index) : index_(index) {}
 
   std::string_view At(long id) const { return index_.At(id); }
   std::optional<std::string_view> Args(long id, std::string_view type) const { return Record(At(id), type); }
   const std::vector<long>& Order() const { return index_.Order(); }
-  const std::vector<long>& Referrers(long id) const { return index_.Referrers(id); }
+  std::span<const long> Referrers(long id) const { return index_.Referrers(id); }
 
   std::vector<double> Triple(long id, std::string_view type) const {
     std::vector<double> out;
@@ -160,7 +160,7 @@ class Scanner {
   }
 
  private:
-  QelStepStatementIndex index_;
+  const QelStepStatementIndex& index_;
 };
 
 bool IsDimension(std::string_view s) {
@@ -451,9 +451,11 @@ std::string UnitName(std::string_view s) {
 }
 }  // namespace
 
-QelStepDraughting QelStepDraughting::Scan(std::string_view text) {
+QelStepDraughting QelStepDraughting::Scan(std::string_view text) { return Scan(QelStepStatementIndex(text)); }
+
+QelStepDraughting QelStepDraughting::Scan(const QelStepStatementIndex& statements) {
   QelStepDraughting out;
-  const Scanner scan(text);
+  const Scanner scan(statements);
   const Resolver resolver(scan);
   out.dimensionNames_ = resolver.names;
   out.dimensionScales_ = resolver.scales;

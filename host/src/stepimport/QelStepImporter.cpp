@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <csignal>
 #include <cstring>
 #include <sstream>
@@ -33,12 +34,11 @@
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include "QelModelBuilder.h"
-#include "QelModelJsonWriter.h"
-#include "QelModelLoader.h"
 #include "QelStepChildProcess.h"
 #include "QelStepDataScan.h"
 #include "QelStepReadCheck.h"
 #include "QelStepFileHeader.h"
+#include "QelStepModelTape.h"
 #include "QelStepPmiReader.h"
 #include "QelStepTessellator.h"
 
@@ -129,7 +129,7 @@ FileProducts ProductLabels(STEPCAFControl_Reader& reader, const Handle(XCAFDoc_S
 // the products that show its shape.
 class ProductWalker {
  public:
-  ProductWalker(QelModelBuilder& builder, FileProducts products) : builder_(builder), products_(std::move(products)) {}
+  ProductWalker(QelStepModelTape& builder, FileProducts products) : builder_(builder), products_(std::move(products)) {}
 
   void Walk(const TDF_Label& prototype, const QelBaseUnknown_var& product, int depth) {
     const std::string entry = Entry(prototype);
@@ -189,7 +189,7 @@ class ProductWalker {
   std::unordered_map<std::string, Part> parts;
 
  private:
-  QelModelBuilder& builder_;
+  QelStepModelTape& builder_;
   FileProducts products_;
   int unnamed_ = 0;
 };
@@ -211,12 +211,17 @@ void PrepareTranslator() {
   (void)prepared;
 }
 
+// In one read of the file's size: copying the stream's buffer through a string stream took
+// twice as long for 1 MB, longer than the scan that follows.
 std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) throw std::runtime_error("cannot read the file");
-  return text.str();
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw std::runtime_error("cannot read the file");
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw std::runtime_error("cannot read the file");
+  std::string text(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), size)) throw std::runtime_error("cannot read the file");
+  return text;
 }
 
 // Reading the semantic annotations failed where the shapes and views may still be read.
@@ -229,12 +234,16 @@ std::string FailureText(const Standard_Failure& failure) {
   return text && *text ? std::string(text) : std::string(failure.DynamicType()->Name());
 }
 
-// What the child hands back: "N <note>" lines, then "M" and the model file, or "E <error>".
+// What the child hands back: "N <note>" lines, then "M" and the model's recording
+// (QelStepModelTape), or "E <error>".
 std::string OneLine(std::string text) {
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   return text;
 }
+
+// The most a model handed back may take, as much as a model file the loader reads.
+constexpr size_t kMaxAnswerBytes = size_t(1) << 30;
 
 // The limits of one translation: generous for what real files of that size need, and
 // small enough that a file made to exhaust the machine is stopped.
@@ -244,16 +253,18 @@ QelStepChildProcess::Limits LimitsFor(size_t bytes) {
   limits.cpuSeconds = 60.0 + 4.0 * megabytes;
   limits.wallSeconds = 2.0 * limits.cpuSeconds + 30.0;
   limits.memoryBytes = (size_t(4) << 30) + 64 * bytes;
+  limits.answerBytes = kMaxAnswerBytes;
   return limits;
 }
 
-// Closes the translated document whatever way the import ends.
-struct DocumentCloser {
-  Handle(XCAFApp_Application) application;
+// What one translation makes: the translator's document and reader, and the model's
+// recording. Translations run only in a child process, which ends right after answering:
+// they are left to its exit, which frees them at once, where tearing the translator's
+// model and ours down piece by piece cost about 3 % of an import.
+struct Workspace {
   Handle(TDocStd_Document) document;
-  ~DocumentCloser() {
-    if (!document.IsNull() && document->IsOpened()) application->Close(document);
-  }
+  STEPCAFControl_Reader reader;
+  std::optional<QelStepModelTape> tape;
 };
 }  // namespace
 
@@ -264,20 +275,21 @@ bool QelStepImporter::IsStepFile(const std::string& path) {
 }
 
 namespace {
-// One translation of a scanned file into a model, in the process that calls it. Null with
-// `error` for a refused file; throws AnnotationFailure when `readAnnotations` and reading
-// them failed, so that the caller can open the file without them.
-QelBaseUnknown_var Translate(const std::string& path, const std::string& text, const QelStepDataScan& scan,
-                             bool annotated, bool readAnnotations, const QelStepImportOptions& options,
-                             std::vector<std::string>& notes, std::string& error) {
+// One translation of a scanned file into a model, in the child process (see Workspace): the
+// model's recording (QelStepModelTape). False with `error` for a refused file; throws
+// AnnotationFailure when `readAnnotations` and reading them failed, so that the caller can
+// open the file without them.
+bool Translate(const std::string& path, const std::string& text, const QelStepDataScan& scan, bool annotated,
+               bool readAnnotations, const QelStepImportOptions& options, std::vector<std::string>& notes,
+               std::string& error, std::string& model) {
   SilenceTranslator();
   Handle(ProgressRelay) progress = new ProgressRelay(options);
   Message_ProgressScope whole(progress->Start(), "import", 100);
   progress->Enter("reading");
 
-  DocumentCloser closer{XCAFApp_Application::GetApplication(), {}};
-  closer.application->NewDocument("MDTV-XCAF", closer.document);
-  STEPCAFControl_Reader reader;
+  Workspace& work = *new Workspace();
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", work.document);
+  STEPCAFControl_Reader& reader = work.reader;
   reader.SetNameMode(true);
   reader.SetColorMode(false);
   reader.SetLayerMode(false);
@@ -288,43 +300,43 @@ QelBaseUnknown_var Translate(const std::string& path, const std::string& text, c
   whole.Next(50);
   if (read != IFSelect_RetDone) {
     error = path + ": the STEP file could not be read (its data section is not valid STEP)";
-    return nullptr;
+    return false;
   }
   if (reader.ChangeReader().NbRootsForTransfer() == 0) {
     error = path + ": the STEP file holds no product";
-    return nullptr;
+    return false;
   }
   progress->Enter("translating");
   bool transferred = false;
   try {
-    transferred = reader.Transfer(closer.document, whole.Next(30));
+    transferred = reader.Transfer(work.document, whole.Next(30));
   } catch (const Standard_Failure& failure) {
     if (annotated && readAnnotations) throw AnnotationFailure(FailureText(failure));
     throw;
   }
   if (!transferred) {
     error = path + ": the STEP file could not be translated into shapes";
-    return nullptr;
+    return false;
   }
   // A part of a shape or a product that failed is not shown as if the file had none.
   const std::vector<std::string> failures = QelStepReadCheck::TransferFailures(reader, text);
   if (!failures.empty()) {
     error = path + ": the model would be incomplete: " + failures.front();
     if (failures.size() > 1) error += " (and " + std::to_string(failures.size() - 1) + " more)";
-    return nullptr;
+    return false;
   }
-  Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(closer.document->Main());
+  Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(work.document->Main());
   TDF_LabelSequence free;
   shapes->GetFreeShapes(free);
   if (free.IsEmpty()) {
     error = path + ": the STEP file holds no product";
-    return nullptr;
+    return false;
   }
 
   // One top product is the root; several are gathered under a root named after the file.
   std::string rootAlias = free.Length() == 1 ? NameOf(free.First()) : std::string();
   if (rootAlias.empty()) rootAlias = std::filesystem::path(path).stem().string();
-  QelModelBuilder builder({.alias = rootAlias});
+  QelStepModelTape& builder = work.tape.emplace(QelModelProductDesc{.alias = rootAlias});
   builder.SetSourceName(path);
   // The translator gives lengths in millimetres whatever the file's unit.
   builder.SetLengthUnit("mm");
@@ -355,7 +367,7 @@ QelBaseUnknown_var Translate(const std::string& path, const std::string& text, c
   progress->Enter("annotations");
   std::multiset<std::string> viewsRead;
   if (annotated) {
-    QelStepPmiReader pmi(closer.document, builder, walker.productOf, text);
+    QelStepPmiReader pmi(work.document, builder, walker.productOf, text);
     QelMathPoint centre{};
     double size = 0.0;
     if (!scene.IsVoid()) {
@@ -376,13 +388,14 @@ QelBaseUnknown_var Translate(const std::string& path, const std::string& text, c
     if (readAnnotations && pmi.AnnotationCount() == 0) notes.push_back(path + ": the file holds no semantic annotation");
   }
   std::vector<QelModelNotRead> missing =
-      QelStepReadCheck::Missing(scan, closer.document, annotated && readAnnotations, viewsRead);
+      QelStepReadCheck::Missing(scan, work.document, annotated && readAnnotations, viewsRead);
   for (const QelModelNotRead& m : missing)
     notes.push_back(path + ": not read: " + std::to_string(m.count) + " " + m.kind);
   builder.SetNotRead(std::move(missing));
   whole.Next(3);
   progress->Enter("done");
-  return builder.Finish();
+  model = builder.Bytes();
+  return true;
 }
 
 // The child's side: the whole translation, its answer as text (see OneLine).
@@ -390,16 +403,17 @@ std::string TranslateToText(const std::string& path, const std::string& text, co
                             bool annotated, const QelStepImportOptions& options) {
   std::vector<std::string> notes;
   std::string error;
-  QelBaseUnknown_var root;
+  std::string model;
+  bool translated = false;
   try {
     try {
-      root = Translate(path, text, scan, annotated, true, options, notes, error);
+      translated = Translate(path, text, scan, annotated, true, options, notes, error, model);
     } catch (const AnnotationFailure& failure) {
       notes.clear();
       error.clear();
       notes.push_back(path + ": the semantic annotations could not be read (" + failure.what() +
                       "): opened the shapes and saved views without them");
-      root = Translate(path, text, scan, annotated, false, options, notes, error);
+      translated = Translate(path, text, scan, annotated, false, options, notes, error, model);
     }
   } catch (const Standard_Failure& failure) {
     error = path + ": the STEP file could not be translated: " + FailureText(failure);
@@ -408,13 +422,11 @@ std::string TranslateToText(const std::string& path, const std::string& text, co
   } catch (const std::exception& e) {
     error = path + ": " + e.what();
   }
-  if (!root) return "E " + OneLine(error.empty() ? path + ": the STEP file could not be translated" : error);
+  if (!translated) return "E " + OneLine(error.empty() ? path + ": the STEP file could not be translated" : error);
   std::string answer;
   for (const std::string& note : notes) answer += "N " + OneLine(note) + "\n";
-  std::ostringstream model;
-  if (!QelModelJsonWriter::Write(root.get(), model, false)) return "E " + path + ": the imported model could not be written";
   answer += "M\n";
-  answer += model.str();
+  answer += model;
   return answer;
 }
 
@@ -466,13 +478,18 @@ HRESULT QelStepImporter::ImportFile(const std::string& path, QelBaseUnknown_var&
     } else if (outcome.outOfTime) {
       error = path + ": the STEP file could not be translated within " +
               std::to_string(static_cast<int>(limits.cpuSeconds)) + " s of processor time";
+    } else if (outcome.tooLarge) {
+      error = path + ": the STEP file could not be translated: the translator's answer exceeds " +
+              std::to_string(kMaxAnswerBytes >> 20) + " MB";
     } else if (outcome.signal != 0) {
       error = path + ": the STEP file could not be translated: the translator crashed on its data (" +
               SignalName(outcome.signal) + "); the file is damaged";
     } else if (!outcome.finished) {
       error = path + ": the STEP file could not be translated: the translator stopped without an answer";
     } else if (outcome.bytes.rfind("E ", 0) == 0) {
-      error = outcome.bytes.substr(2);
+      error = OneLine(outcome.bytes.substr(2, 4096));
+      // The child's own refusal names the file; anything else it says is not trusted to.
+      if (error.rfind(path + ": ", 0) != 0) error = path + ": the STEP file could not be translated: " + error;
     } else {
       size_t at = 0;
       while (outcome.bytes.compare(at, 2, "N ") == 0) {
@@ -481,10 +498,13 @@ HRESULT QelStepImporter::ImportFile(const std::string& path, QelBaseUnknown_var&
         notes.push_back(outcome.bytes.substr(at + 2, end - at - 2));
         at = end + 1;
       }
+      std::string damage;
       if (outcome.bytes.compare(at, 2, "M\n") != 0) {
         error = path + ": the STEP file could not be translated: the translator's answer was cut";
-      } else if (QelModelLoader::LoadText(outcome.bytes.substr(at + 2), path, root, error) == S_OK) {
+      } else if (QelStepModelTape::Replay(std::string_view(outcome.bytes).substr(at + 2), root, damage) == S_OK) {
         return S_OK;
+      } else {
+        error = path + ": the STEP file could not be translated: the translator's answer is damaged (" + damage + ")";
       }
     }
   } catch (const std::bad_alloc&) {

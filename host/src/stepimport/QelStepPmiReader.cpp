@@ -206,13 +206,18 @@ struct QelStepPmiReader::Pending {
   std::string fileKey;   // how the file's own presentation names it (QelStepDraughting)
 };
 
-QelStepPmiReader::QelStepPmiReader(const Handle(TDocStd_Document)& document, QelModelBuilder& builder,
+QelStepPmiReader::QelStepPmiReader(const Handle(TDocStd_Document)& document, QelStepModelTape& builder,
                                    const std::unordered_map<std::string, QelBaseUnknown_var>& productOf,
                                    std::string_view fileText)
     : document_(document), builder_(builder), productOf_(productOf), fileText_(fileText) {}
 
+const QelStepStatementIndex& QelStepPmiReader::Statements() {
+  if (!statements_) statements_.emplace(fileText_);
+  return *statements_;
+}
+
 const QelStepToleranceValues& QelStepPmiReader::ToleranceValues() {
-  if (!toleranceValues_) toleranceValues_ = QelStepToleranceValues::Scan(fileText_);
+  if (!toleranceValues_) toleranceValues_ = QelStepToleranceValues::Scan(Statements());
   return *toleranceValues_;
 }
 
@@ -275,7 +280,7 @@ QelBaseUnknown_var QelStepPmiReader::SetFor(const std::string& owner) {
 void QelStepPmiReader::Read(const QelMathPoint& sceneCentre, double sceneSize, std::vector<std::string>& notes) {
   Handle(XCAFDoc_DimTolTool) tool = XCAFDoc_DocumentTool::DimTolTool(document_->Main());
   std::vector<Pending> pending;
-  const QelStepDraughting draughting = QelStepDraughting::Scan(fileText_);
+  const QelStepDraughting draughting = QelStepDraughting::Scan(Statements());
   std::map<std::string, size_t> dimensionSeen;
   std::set<size_t> taken;  // the file's dimensions matched already
   // The label's place: from the translator's drawing, else the file's own drawing of it.

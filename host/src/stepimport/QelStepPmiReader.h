@@ -13,7 +13,9 @@
 #include <TDocStd_Document.hxx>
 
 #include "QelModelBuilder.h"
+#include "QelStepModelTape.h"
 #include "QelStepDraughting.h"
+#include "QelStepStatementIndex.h"
 #include "QelStepToleranceValues.h"
 
 class QelStepPmiReader {
@@ -21,7 +23,7 @@ class QelStepPmiReader {
   // `productOf`: the product made for a shape label (a part or assembly prototype), by the
   // label's entry; `fileText`, the whole file, gives what the translator drops or misplaces
   // (tolerance magnitudes, cameras, the views' contents, the annotations' drawings).
-  QelStepPmiReader(const Handle(TDocStd_Document)& document, QelModelBuilder& builder,
+  QelStepPmiReader(const Handle(TDocStd_Document)& document, QelStepModelTape& builder,
                    const std::unordered_map<std::string, QelBaseUnknown_var>& productOf, std::string_view fileText);
 
   // Adds the sets, annotations, views and captures; `sceneCentre` and `sceneSize` place
@@ -42,9 +44,11 @@ class QelStepPmiReader {
   QelBaseUnknown_var SetFor(const std::string& owner);
 
   Handle(TDocStd_Document) document_;
-  QelModelBuilder& builder_;
+  QelStepModelTape& builder_;
   const std::unordered_map<std::string, QelBaseUnknown_var>& productOf_;
   std::string_view fileText_;
+  const QelStepStatementIndex& Statements();
+  std::optional<QelStepStatementIndex> statements_;  // the file's, made once for every reader
   std::optional<QelStepToleranceValues> toleranceValues_;
   std::unordered_map<std::string, QelBaseUnknown_var> sets_;  // owner entry ("" the root) -> set
   mutable std::unordered_map<QelBaseUnknown*, std::string> ownerKey_;  // product -> its owner entry

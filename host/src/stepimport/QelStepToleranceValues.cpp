@@ -70,8 +70,11 @@ bool Measure(std::string_view measure, const QelStepStatementIndex& statements, 
 }  // namespace
 
 QelStepToleranceValues QelStepToleranceValues::Scan(std::string_view text) {
+  return Scan(QelStepStatementIndex(text));
+}
+
+QelStepToleranceValues QelStepToleranceValues::Scan(const QelStepStatementIndex& statements) {
   QelStepToleranceValues found;
-  const QelStepStatementIndex statements(text);
   for (long id : statements.Order()) {
     const std::string_view statement = statements.At(id);
     // GEOMETRIC_TOLERANCE('name','description',#magnitude,#target) or one of its subtypes;
