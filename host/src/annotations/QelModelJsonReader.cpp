@@ -58,17 +58,46 @@ class Reader {
     Json::sax_parse(TrackedChars(begin, &seen_), TrackedChars(end, &seen_), this);
   }
 
-  bool null() { return Scalar(nullptr, "null"); }
-  bool boolean(bool value) { return Scalar(value, "boolean"); }
-  bool number_integer(Json::number_integer_t value) { return Scalar(value, "number"); }
-  bool number_unsigned(Json::number_unsigned_t value) { return Scalar(value, "number"); }
-  bool number_float(Json::number_float_t value, const std::string&) { return Scalar(value, "number"); }
-  bool string(std::string& value) { return Scalar(std::move(value), "string"); }
+  // No offsets are needed here, so the parser reads the bytes directly.
+  void Stream(QelModelJsonReader::Sink& sink) {
+    sink_ = &sink;
+    Json::sax_parse(text_.data(), text_.data() + text_.size(), this);
+  }
+
+  bool null() {
+    if (Streaming()) tree_.Null();
+    return Scalar(nullptr, "null");
+  }
+  bool boolean(bool value) {
+    if (Streaming()) tree_.Boolean(value);
+    return Scalar(value, "boolean");
+  }
+  bool number_integer(Json::number_integer_t value) {
+    if (Streaming()) tree_.Integer(value);
+    return Scalar(value, "number");
+  }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    if (Streaming()) tree_.Unsigned(value);
+    return Scalar(value, "number");
+  }
+  bool number_float(Json::number_float_t value, const std::string&) {
+    if (Streaming()) tree_.Float(value);
+    return Scalar(value, "number");
+  }
+  bool string(std::string& value) {
+    if (Streaming()) tree_.String(value);
+    return Scalar(std::move(value), "string");
+  }
   bool binary(Json::binary_t&) { return Scalar(nullptr, "binary"); }
 
   bool start_object(size_t) {
+    const bool streaming = Streaming();
     Frame frame = Open("object");
-    if (!frame.value && frames_.size() == 4 && ListOfParent() >= 0) {
+    if (streaming) {
+      if (frames_.size() == 4) tree_.Clear();
+      tree_.Begin(QelModelJsonTree::Type::Object);
+    }
+    if (!sink_ && !frame.value && frames_.size() == 4 && ListOfParent() >= 0) {
       // The first character of an element of a set's list; the parser has just read it.
       divertedAt_ = static_cast<size_t>(seen_ - text_.data()) - 1;
       if (text_[divertedAt_] != '{') throw std::logic_error("the reader lost its place in the text");
@@ -80,11 +109,25 @@ class Reader {
 
   bool key(std::string& key) {
     frames_.back().key = key;
+    if (!sink_) return true;
+    if (InElement()) {
+      tree_.Key(key);
+    } else if (frames_.size() == 1) {
+      sink_->Key(QelModelJsonReader::kDocument, key);
+    } else if (frames_.size() == 3 && frames_[0].key == "sets" && frames_[1].array && !frames_[2].array) {
+      sink_->Key(frames_[1].next, key);
+    }
     return true;
   }
 
   bool end_object() {
-    if (frames_.size() == 5 && frames_[3].list >= 0) {
+    if (sink_ && InElement()) {
+      tree_.End();
+      if (frames_.size() == 5) {
+        const Frame& list = frames_[3];
+        sink_->Element(list.set, list.list, list.next, tree_);
+      }
+    } else if (frames_.size() == 5 && frames_[3].list >= 0) {
       const Frame& list = frames_[3];
       sets_[list.set].lists[list.list].push_back({divertedAt_, static_cast<size_t>(seen_ - text_.data())});
     }
@@ -93,6 +136,7 @@ class Reader {
   }
 
   bool start_array(size_t) {
+    if (Streaming()) tree_.Begin(QelModelJsonTree::Type::Array);
     Frame frame = Open("array");
     frame.array = true;
     if (frames_.size() == 1 && !frames_[0].array && frames_[0].key == "sets") sets_.clear();
@@ -110,6 +154,7 @@ class Reader {
   }
 
   bool end_array() {
+    if (sink_ && InElement()) tree_.End();
     Close();
     return true;
   }
@@ -137,6 +182,12 @@ class Reader {
     for (const Frame& f : frames_) path += f.array ? "[" + std::to_string(f.next) + "]" : "." + f.key;
     return path;
   }
+
+  // Whether the value being read is, or is inside, an element of a set's list.
+  bool InElement() const { return frames_.size() >= 5 && frames_[3].list >= 0; }
+  // Whether the value about to open or be read goes to the element tree: an element of a
+  // set's list (only objects get that far) or anything inside one.
+  bool Streaming() const { return sink_ && frames_.size() >= 4 && frames_[3].list >= 0; }
 
   int ListOfParent() const { return frames_.back().array ? frames_.back().list : -1; }
 
@@ -201,6 +252,8 @@ class Reader {
   std::vector<Frame> frames_;
   const char* seen_ = nullptr;
   size_t divertedAt_ = 0;
+  QelModelJsonReader::Sink* sink_ = nullptr;
+  QelModelJsonTree tree_;
 };
 }  // namespace
 
@@ -208,4 +261,10 @@ void QelModelJsonReader::Read(const std::string& text, nlohmann::json& doc, std:
   doc = nullptr;
   sets.clear();
   Reader(text, doc, sets).Read();
+}
+
+void QelModelJsonReader::Stream(const std::string& text, nlohmann::json& doc, Sink& sink) {
+  doc = nullptr;
+  std::vector<SetLists> unused;
+  Reader(text, doc, unused).Stream(sink);
 }
