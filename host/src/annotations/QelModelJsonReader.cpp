@@ -65,36 +65,36 @@ class Reader {
   }
 
   bool null() {
-    if (Streaming()) tree_.Null();
+    if (Inside()) return tree_.Null(), true;
     return Scalar(nullptr, "null");
   }
   bool boolean(bool value) {
-    if (Streaming()) tree_.Boolean(value);
+    if (Inside()) return tree_.Boolean(value), true;
     return Scalar(value, "boolean");
   }
   bool number_integer(Json::number_integer_t value) {
-    if (Streaming()) tree_.Integer(value);
+    if (Inside()) return tree_.Integer(value), true;
     return Scalar(value, "number");
   }
   bool number_unsigned(Json::number_unsigned_t value) {
-    if (Streaming()) tree_.Unsigned(value);
+    if (Inside()) return tree_.Unsigned(value), true;
     return Scalar(value, "number");
   }
   bool number_float(Json::number_float_t value, const std::string&) {
-    if (Streaming()) tree_.Float(value);
+    if (Inside()) return tree_.Float(value), true;
     return Scalar(value, "number");
   }
   bool string(std::string& value) {
-    if (Streaming()) tree_.String(value);
+    if (Inside()) return tree_.String(value), true;
     return Scalar(std::move(value), "string");
   }
   bool binary(Json::binary_t&) { return Scalar(nullptr, "binary"); }
 
   bool start_object(size_t) {
-    const bool streaming = Streaming();
+    if (Inside()) return Deeper(QelModelJsonTree::Type::Object);
     Frame frame = Open("object");
-    if (streaming) {
-      if (frames_.size() == 4) tree_.Clear();
+    if (sink_ && frames_.size() == 4 && ListOfParent() >= 0) {
+      tree_.Clear();
       tree_.Begin(QelModelJsonTree::Type::Object);
     }
     if (!sink_ && !frame.value && frames_.size() == 4 && ListOfParent() >= 0) {
@@ -108,11 +108,10 @@ class Reader {
   }
 
   bool key(std::string& key) {
+    if (Inside()) return tree_.Key(key), true;
     frames_.back().key = key;
     if (!sink_) return true;
-    if (InElement()) {
-      tree_.Key(key);
-    } else if (frames_.size() == 1) {
+    if (frames_.size() == 1) {
       sink_->Key(QelModelJsonReader::kDocument, key);
     } else if (frames_.size() == 3 && frames_[0].key == "sets" && frames_[1].array && !frames_[2].array) {
       sink_->Key(frames_[1].next, key);
@@ -121,12 +120,14 @@ class Reader {
   }
 
   bool end_object() {
-    if (sink_ && InElement()) {
+    if (Inside()) {
       tree_.End();
-      if (frames_.size() == 5) {
-        const Frame& list = frames_[3];
-        sink_->Element(list.set, list.list, list.next, tree_);
+      if (depth_ > 0) {
+        --depth_;
+        return true;
       }
+      const Frame& list = frames_[3];
+      sink_->Element(list.set, list.list, list.next, tree_);
     } else if (frames_.size() == 5 && frames_[3].list >= 0) {
       const Frame& list = frames_[3];
       sets_[list.set].lists[list.list].push_back({divertedAt_, static_cast<size_t>(seen_ - text_.data())});
@@ -136,7 +137,7 @@ class Reader {
   }
 
   bool start_array(size_t) {
-    if (Streaming()) tree_.Begin(QelModelJsonTree::Type::Array);
+    if (Inside()) return Deeper(QelModelJsonTree::Type::Array);
     Frame frame = Open("array");
     frame.array = true;
     if (frames_.size() == 1 && !frames_[0].array && frames_[0].key == "sets") sets_.clear();
@@ -154,7 +155,11 @@ class Reader {
   }
 
   bool end_array() {
-    if (sink_ && InElement()) tree_.End();
+    if (Inside()) {
+      tree_.End();
+      --depth_;
+      return true;
+    }
     Close();
     return true;
   }
@@ -183,11 +188,19 @@ class Reader {
     return path;
   }
 
-  // Whether the value being read is, or is inside, an element of a set's list.
-  bool InElement() const { return frames_.size() >= 5 && frames_[3].list >= 0; }
-  // Whether the value about to open or be read goes to the element tree: an element of a
-  // set's list (only objects get that far) or anything inside one.
-  bool Streaming() const { return sink_ && frames_.size() >= 4 && frames_[3].list >= 0; }
+  // Whether Stream is inside an element of a set's list: all that is read there goes to
+  // the element tree alone, with no frame, since a refused element is read again by Read
+  // for the message.
+  bool Inside() const { return sink_ && frames_.size() == 5 && frames_[3].list >= 0; }
+
+  bool Deeper(QelModelJsonTree::Type container) {
+    if (frames_.size() + depth_ >= kMaxNesting) {
+      throw Refusal(Path(), "nested more than " + std::to_string(kMaxNesting) + " levels deep");
+    }
+    ++depth_;
+    tree_.Begin(container);
+    return true;
+  }
 
   int ListOfParent() const { return frames_.back().array ? frames_.back().list : -1; }
 
@@ -254,6 +267,7 @@ class Reader {
   size_t divertedAt_ = 0;
   QelModelJsonReader::Sink* sink_ = nullptr;
   QelModelJsonTree tree_;
+  size_t depth_ = 0;  // containers open inside the element Stream is reading
 };
 }  // namespace
 

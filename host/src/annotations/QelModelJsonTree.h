@@ -143,7 +143,8 @@ inline QelModelJsonTree::Iterator QelModelJsonTree::Value::find(std::string_view
   uint32_t at = index_ + 1;
   for (uint32_t left = size_; left; --left) {
     const Value& member = nodes[at];
-    if (member.keyLength_ == key.size() && key.compare(0, key.size(), chars + member.keyAt_, key.size()) == 0) {
+    const char* name = chars + member.keyAt_;
+    if (member.keyLength_ == key.size() && (key.empty() || (name[0] == key[0] && key.compare(0, key.size(), name, key.size()) == 0))) {
       return Iterator(&member, left);
     }
     at = member.end_;
