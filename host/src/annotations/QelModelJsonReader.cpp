@@ -1,5 +1,7 @@
 #include "QelModelJsonReader.h"
 
+#include "QelModelJsonScanner.h"
+
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
@@ -58,10 +60,9 @@ class Reader {
     Json::sax_parse(TrackedChars(begin, &seen_), TrackedChars(end, &seen_), this);
   }
 
-  // No offsets are needed here, so the parser reads the bytes directly.
-  void Stream(QelModelJsonReader::Sink& sink) {
+  bool Stream(QelModelJsonReader::Sink& sink) {
     sink_ = &sink;
-    Json::sax_parse(text_.data(), text_.data() + text_.size(), this);
+    return QelModelJsonScanner::Scan(text_, *this);
   }
 
   bool null() {
@@ -277,8 +278,8 @@ void QelModelJsonReader::Read(const std::string& text, nlohmann::json& doc, std:
   Reader(text, doc, sets).Read();
 }
 
-void QelModelJsonReader::Stream(const std::string& text, nlohmann::json& doc, Sink& sink) {
+bool QelModelJsonReader::Stream(const std::string& text, nlohmann::json& doc, Sink& sink) {
   doc = nullptr;
   std::vector<SetLists> unused;
-  Reader(text, doc, unused).Stream(sink);
+  return Reader(text, doc, unused).Stream(sink);
 }

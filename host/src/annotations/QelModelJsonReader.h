@@ -52,6 +52,8 @@ class QelModelJsonReader {
   static constexpr size_t kDocument = SIZE_MAX;
 
   // Fills `doc` as Read does, but hands each element of a set's list to `sink` instead of
-  // keeping its range. Throws what Read throws, and whatever the sink throws.
-  static void Stream(const std::string& text, nlohmann::json& doc, Sink& sink);
+  // keeping its range. The text is read by QelModelJsonScanner, several times faster than
+  // the general parser, and false means it gave up: Read takes any text and words what
+  // is wrong. Throws what Read throws, and whatever the sink throws.
+  static bool Stream(const std::string& text, nlohmann::json& doc, Sink& sink);
 };

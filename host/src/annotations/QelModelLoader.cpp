@@ -580,7 +580,7 @@ class StreamLoader : public QelModelJsonReader::Sink {
   StreamLoader(const std::string& text, const std::string& sourceName) : text_(text), sourceName_(sourceName) {}
 
   QelBaseUnknown_var Load() {
-    QelModelJsonReader::Stream(text_, doc_, *this);
+    if (!QelModelJsonReader::Stream(text_, doc_, *this)) throw Diverged();
     if (!loader_) Begin();
     loader_->Rest(doc_);
     Where top;
