@@ -24,15 +24,18 @@ class QelModelIdIndex {
   size_t Size() const { return at_.size(); }
 
  private:
+  // Small, so that the table of a million identifiers stays within reach of the caches:
+  // the hash's high half checks a slot before the text is compared.
   struct Slot {
-    uint64_t hash = 0;
+    uint32_t check = 0;
     uint32_t number = kNone;
   };
   std::string_view Id(uint32_t number) const;
   size_t Probe(std::string_view id, uint64_t hash) const;
-  void Grow(size_t slots);
+  void Grow(size_t count);
+  static uint64_t Hash(std::string_view id);
 
-  std::vector<Slot> slots_;    // a power of two, at most half full
+  std::vector<Slot> slots_;    // a power of two, at most 70 % full
   std::string text_;           // every identifier, one after the other
   std::vector<uint32_t> at_;   // where each one starts in the text
 };
