@@ -6,6 +6,8 @@
 //   measure_model_load load <file>                     loads it and prints the figures
 //   measure_model_load dom <file>                      parses it into one JSON tree
 //   measure_model_load sax <file>                      parses it, keeping nothing
+//   measure_model_load write <file>                    loads it, then times writing it out
+//                                                      on one line (as the STEP import hands it on)
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,11 +17,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "QelModelGenerator.h"
+#include "QelModelJsonWriter.h"
 #include "QelModelLoader.h"
 
 namespace {
@@ -90,6 +94,22 @@ int main(int argc, char** argv) {
                 cpuSeconds, seconds, loaded, before, ResidentKiB());
     return 0;
   }
+  if (action == "write" && argc == 3) {
+    QelBaseUnknown_var root;
+    std::string error;
+    if (QelModelLoader::LoadFile(argv[2], root, error) != S_OK) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    const double cpu = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    std::ostringstream out;
+    if (!QelModelJsonWriter::Write(root.get(), out, false)) return 1;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("write %.3f s CPU (%.3f s wall), %zu bytes, peak resident %ld KiB\n", CpuSeconds() - cpu, seconds,
+                out.str().size(), PeakKiB());
+    return 0;
+  }
   if ((action == "dom" || action == "sax") && argc == 3) {
     const double cpu = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
@@ -110,6 +130,6 @@ int main(int argc, char** argv) {
                 PeakKiB(), parsed ? "" : ", not JSON");
     return parsed ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: measure_model_load generate <annotations> <file> | load|dom|sax <file>\n");
+  std::fprintf(stderr, "usage: measure_model_load generate <annotations> <file> | load|dom|sax|write <file>\n");
   return 2;
 }
