@@ -114,3 +114,25 @@ TEST(QelModelJsonWriterTest, UnitFramesDimensionsAndLeadersRoundTripAndReadAsDra
   EXPECT_EQ(a[4]["dimension"]["max"], 25.1);
   EXPECT_FALSE(a[4]["dimension"].contains("upper"));
 }
+
+TEST(QelModelJsonWriterTest, WrittenPieceByPieceAsTheLibraryWouldDumpTheWholeDocument) {
+  QelBaseUnknown_var root;
+  std::string error;
+  ASSERT_EQ(QelModelLoader::LoadFile(std::string(QEL_SOURCE_DIR) + "/data/sample-product.json", root, error), S_OK);
+  // A set without annotations, views or captures, a unit and a list of what was not read.
+  QelModelBuilder b;
+  b.SetLengthUnit("in");
+  b.SetNotRead({{.kind = "surface", .count = 2, .entities = {"#12"}}});
+  QelBaseUnknown_var part = b.AddProduct(b.Root(), {.alias = "Part \"quoted\"\n"});
+  b.AddSet(part, {.alias = "Empty"});
+  QelBaseUnknown_var built = b.Finish();
+  for (QelBaseUnknown* model : {root.get(), built.get()}) {
+    for (bool indented : {true, false}) {
+      std::ostringstream out;
+      ASSERT_TRUE(QelModelJsonWriter::Write(model, out, indented));
+      const std::string text = out.str();
+      EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(indented ? 1 : -1) + "\n", text);
+    }
+  }
+}
+

@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "QelAnnotationComponents.h"
 #include "QelIAlias.h"
@@ -19,6 +24,7 @@
 #include "QelITPSTypeClassifier.h"
 #include "QelITPS.h"
 #include "QelILumGeometry.h"
+#include "QelModelJsonWriter.h"
 #include "QelModelLoader.h"
 #include "QelRovFacetServices.h"
 
@@ -218,4 +224,101 @@ TEST(QelModelLoaderTest, RefusesFilesThatAreNotRegularOrTooLarge) {
   EXPECT_EQ(error, huge + ": the file is too large (1073741825 bytes; a model file may have at most 1073741824 bytes)");
   std::remove(huge.c_str());
   EXPECT_FALSE(root);
+}
+
+namespace {
+std::string WrittenAfterLoading(const std::string& text) {
+  QelBaseUnknown_var root;
+  std::string error;
+  EXPECT_EQ(QelModelLoader::LoadText(text, "any.json", root, error), S_OK) << error;
+  std::ostringstream out;
+  if (root) QelModelJsonWriter::Write(root.get(), out);
+  return out.str();
+}
+
+// The same document with the members of every object in reverse order: the sets before
+// the root, each set's lists before its own keys, captures before views before annotations.
+nlohmann::ordered_json Reversed(const nlohmann::ordered_json& j) {
+  nlohmann::ordered_json out = j;
+  if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) out[i] = Reversed(j[i]);
+  } else if (j.is_object()) {
+    out = nlohmann::ordered_json::object();
+    std::vector<std::pair<std::string, const nlohmann::ordered_json*>> members;
+    for (auto it = j.begin(); it != j.end(); ++it) members.emplace_back(it.key(), &*it);
+    for (auto m = members.rbegin(); m != members.rend(); ++m) out[m->first] = Reversed(*m->second);
+  }
+  return out;
+}
+
+const char* kHead = R"({"format": "qel-product-model", "version": 1,
+    "root": {"id": "root", "children": [{"id": "p1"}]}, "sets": [)";
+std::string Annotation(const std::string& id, const std::string& more = "") {
+  return R"({"id": ")" + id + R"(", "type": "T", "subType": "S", "code": 3)" + more + "}";
+}
+}  // namespace
+
+TEST(QelModelLoaderTest, AnyOrderOfKeysLoadsTheSameModelAsTheWritersOrder) {
+  std::ifstream in(kSample);
+  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string written = WrittenAfterLoading(sample);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(WrittenAfterLoading(written), written);
+  EXPECT_EQ(WrittenAfterLoading(Reversed(nlohmann::ordered_json::parse(written)).dump(1)), written);
+}
+
+TEST(QelModelLoaderTest, AKeyGivenTwiceKeepsItsLastValueAsBefore) {
+  const auto load = [](const std::string& text) { return nlohmann::json::parse(WrittenAfterLoading(text)); };
+  // In an element of a list.
+  nlohmann::json model = load(kHead + std::string(R"({"id": "s1", "owner": "p1", "annotations": [)") +
+                              Annotation("a1", R"(, "alias": "first", "names": ["x"], "alias": "second")") + "]}]}");
+  EXPECT_EQ(model["sets"][0]["annotations"][0]["alias"], "second");
+  // A list given twice: only the last one's elements exist.
+  model = load(kHead + std::string(R"({"id": "s1", "owner": "p1", "annotations": [)") + Annotation("a9") +
+               R"(], "views": [], "annotations": [)" + Annotation("a1") + "]}]}");
+  ASSERT_EQ(model["sets"][0]["annotations"].size(), 1u);
+  EXPECT_EQ(model["sets"][0]["annotations"][0]["alias"], "");
+  // A set's own keys after its lists, given twice, and the document's keys after the sets.
+  model = load(kHead + std::string(R"({"id": "s1", "owner": "p1", "shown": true, "annotations": [)") +
+               Annotation("a1") + "," + Annotation("a2") +
+               R"(], "alias": "late", "shown": false}], "unit": "mm", "unit": "in", "sets": [{"id": "s2", "owner": "p1",
+               "annotations": [)" + Annotation("a3") + "]}]}");
+  ASSERT_EQ(model["sets"].size(), 1u);
+  EXPECT_EQ(model["sets"][0]["annotations"].size(), 1u);
+  EXPECT_EQ(model["unit"], "in");
+  model = load(kHead + std::string(R"({"id": "s1", "owner": "p1", "shown": true, "annotations": [)") +
+               Annotation("a1") + R"(], "alias": "late", "shown": false}]})");
+  EXPECT_EQ(model["sets"][0]["alias"], "late");
+  EXPECT_EQ(model["sets"][0]["shown"], false);
+}
+
+TEST(QelModelLoaderTest, RefusalsFoundAfterManyGoodElementsNameTheirPath) {
+  std::string good;
+  for (int i = 0; i < 50; ++i) good += (i ? "," : "") + Annotation("a" + std::to_string(i));
+  const auto twoSets = [&](const std::string& last) {
+    return kHead + std::string(R"({"id": "s1", "owner": "p1", "annotations": [)") + good +
+           R"(], "views": [{"id": "v1", "elements": ["a1", "a2"]}]}, {"id": "s2", "owner": "p1", "annotations": [)" +
+           Annotation("b1") + "," + Annotation("b2") + "," + last + "]}]}";
+  };
+  EXPECT_EQ(Refusal(twoSets(Annotation("b3", R"(, "segments": [[[0, 0, 0], [1, 1, "z"]]])"))),
+            "bad.json: $.sets[1].annotations[2].segments[0][1][2]: expected a number, found string");
+  EXPECT_EQ(Refusal(twoSets(Annotation("b3", R"(, "dimension": {"nominal": 1, "upper": [0.1]})"))),
+            "bad.json: $.sets[1].annotations[2].dimension.upper: expected a number, found array");
+  EXPECT_EQ(Refusal(twoSets(Annotation("a7"))), "bad.json: $.sets[1].annotations[2].id: duplicate identifier 'a7'");
+  EXPECT_EQ(Refusal(twoSets(Annotation("b3", R"(, "code": 1e2)"))),
+            "bad.json: $.sets[1].annotations[2].code: expected an integer, found number");
+  EXPECT_EQ(Refusal(twoSets(Annotation("b3", R"(, "code": )" + Repeat("9", 400)))),
+            "bad.json: $.sets[1].annotations[2].code: number out of range: " + Repeat("9", 400));
+  EXPECT_EQ(Refusal(twoSets(Annotation("b3", R"(, "anchor": [0, 0, -1e400])"))),
+            "bad.json: $.sets[1].annotations[2].anchor[2]: number out of range: -1e400");
+  EXPECT_EQ(Refusal(twoSets(Annotation("b3") + R"(], "views": [{"id": "v2", "elements": ["a3"]})")),
+            "bad.json: $.sets[1].views[0].elements[0]: 'a3' belongs to another set");
+  // Cut short in the middle of an element, and a string that is not UTF-8.
+  const std::string whole = twoSets(Annotation("b3"));
+  const std::string cut = Refusal(whole.substr(0, whole.find("b2") + 10));
+  EXPECT_EQ(cut, "bad.json:2:2969: syntax error: parse error at line 2, column 2969: syntax error while parsing object "
+                 "key - invalid string: missing closing quote; last read: '\"type'; expected string literal");
+  const std::string bytes = Refusal(twoSets(Annotation("b3", ", \"alias\": \"caf\xC3\x28\"")));
+  EXPECT_EQ(bytes, "bad.json:2:3071: syntax error: parse error at line 2, column 3071: syntax error while parsing "
+                   "value - invalid string: ill-formed UTF-8 byte; last read: '\"caf\\xC3('");
 }

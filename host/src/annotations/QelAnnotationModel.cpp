@@ -19,6 +19,11 @@ const QelMetaObject* QelAnnotationModel::GetMetaObject() const { return &MetaObj
 QelAnnotationModel::QelAnnotationModel(QelPLMProductOccurrence* root) : root_(root) {}
 QelAnnotationModel::~QelAnnotationModel() = default;
 
+void* QelAnnotationModel::QueryDirect(const QelIID& iid) {
+  if (iid == ClassIID) return this;
+  return QelBaseUnknown::QueryDirect(iid);
+}
+
 QelPLMProductOccurrence* QelAnnotationModel::Root() const {
   return QelSysDynamicCast<QelPLMProductOccurrence>(root_.GetRaw());
 }
@@ -28,15 +33,14 @@ void QelAnnotationModel::AddSet(QelLumAnnotationSet* set) { sets_.push_back(QelV
 QelAnnotationModel* QelAnnotationModel::Of(QelBaseUnknown* object) {
   QelBaseUnknown* impl = object ? object->GetImpl() : nullptr;
   if (!impl) return nullptr;
-  if (auto* model = dynamic_cast<QelAnnotationModel*>(impl)) return model;
-  if (auto* product = dynamic_cast<QelPLMProductOccurrence*>(impl)) {
-    return QelSysDynamicCast<QelAnnotationModel>(product->ModelData().get());
-  }
-  if (auto* set = dynamic_cast<QelLumAnnotationSet*>(impl)) return set->Model();
+  // The annotation layer's own classes, the many, answer without a dynamic_cast.
+  if (auto* model = From(impl)) return model;
+  if (auto* set = QelLumAnnotationSet::From(impl)) return set->Model();
   QelLumAnnotationSet* set = nullptr;
-  if (auto* annotation = dynamic_cast<QelLumAnnotation*>(impl)) set = annotation->Set();
-  else if (auto* view = dynamic_cast<QelLumView*>(impl)) set = view->Set();
-  else if (auto* capture = dynamic_cast<QelLumCapture*>(impl)) set = capture->Set();
+  if (auto* annotation = QelLumAnnotation::From(impl)) set = annotation->Set();
+  else if (auto* view = QelLumView::From(impl)) set = view->Set();
+  else if (auto* capture = QelLumCapture::From(impl)) set = capture->Set();
+  else if (auto* product = dynamic_cast<QelPLMProductOccurrence*>(impl)) return From(product->ModelData().get());
   else if (auto* rep = dynamic_cast<QelPLMRepInstance*>(impl)) return Of(rep->Product());
   else if (auto* reference = dynamic_cast<QelPLMRepReference*>(impl)) return Of(reference->Instance());
   return set ? set->Model() : nullptr;

@@ -15,6 +15,15 @@ class QelAnnotationModel : public QelBaseUnknown {
  public:
   explicit QelAnnotationModel(QelPLMProductOccurrence* root);
 
+  // Answered by the class's own QueryDirect, so that the builder and the other objects
+  // of the model reach it behind a handle without a dynamic_cast.
+  static constexpr QelIID ClassIID = QelIID::Parse("{410A212C-D912-4C9D-AC4E-4DB3776CB829}");
+  static QelAnnotationModel* From(QelBaseUnknown* object) {
+    QelBaseUnknown* impl = object ? object->GetImpl() : nullptr;
+    return impl ? static_cast<QelAnnotationModel*>(impl->FindOwnInterface(ClassIID)) : nullptr;
+  }
+
+
   static const QelMetaObject& MetaObject();
   const QelMetaObject* GetMetaObject() const override;
 
@@ -37,6 +46,7 @@ class QelAnnotationModel : public QelBaseUnknown {
 
  protected:
   ~QelAnnotationModel() override;
+  void* QueryDirect(const QelIID& iid) override;
 
  private:
   QelBaseUnknown_WR root_;

@@ -46,7 +46,7 @@ void* QelLumAnnotation::QueryDirect(const QelIID& iid) {
   return QelModelObject::QueryDirect(iid);
 }
 
-QelLumAnnotationSet* QelLumAnnotation::Set() const { return QelSysDynamicCast<QelLumAnnotationSet>(set_.GetRaw()); }
+QelLumAnnotationSet* QelLumAnnotation::Set() const { return QelLumAnnotationSet::From(set_.GetRaw()); }
 
 HRESULT QelLumAnnotation::GetSet(QelBaseUnknown_var& set) {
   set = set_.Get();

@@ -26,13 +26,14 @@ QelLumAnnotationSet::QelLumAnnotationSet(QelAnnotationModel* model, QelBaseUnkno
 QelLumAnnotationSet::~QelLumAnnotationSet() = default;
 
 void* QelLumAnnotationSet::QueryDirect(const QelIID& iid) {
+  if (iid == ClassIID) return this;
   if (iid == QelITPSLightSet::IID) return light_ ? static_cast<QelITPSLightSet*>(this) : nullptr;
   if (void* mine = QelQueryDirect<QelILumSet, QelITPSSet, QelIHyxViewsOfComponent>(this, iid)) return mine;
   return QelModelObject::QueryDirect(iid);
 }
 
 QelAnnotationModel* QelLumAnnotationSet::Model() const {
-  return QelSysDynamicCast<QelAnnotationModel>(model_.GetRaw());
+  return QelAnnotationModel::From(model_.GetRaw());
 }
 
 void QelLumAnnotationSet::AddAnnotation(QelLumAnnotation* a) { annotations_.push_back(QelVar<QelLumAnnotation>::Retain(a)); }

@@ -27,6 +27,14 @@ class QelLumAnnotationSet : public QelModelObject,
   QelLumAnnotationSet(QelAnnotationModel* model, QelBaseUnknown* owner, QelBaseUnknown* rep,
                       const QelModelSetDesc& desc);
 
+  // Answered by the class's own QueryDirect, so that the builder and the other objects
+  // of the model reach it behind a handle without a dynamic_cast.
+  static constexpr QelIID ClassIID = QelIID::Parse("{B6DEE67F-40CD-4B4B-954F-ED74BADA6D4B}");
+  static QelLumAnnotationSet* From(QelBaseUnknown* object) {
+    QelBaseUnknown* impl = object ? object->GetImpl() : nullptr;
+    return impl ? static_cast<QelLumAnnotationSet*>(impl->FindOwnInterface(ClassIID)) : nullptr;
+  }
+
   static const QelMetaObject& MetaObject();
   const QelMetaObject* GetMetaObject() const override;
 

@@ -21,12 +21,13 @@ QelLumCapture::QelLumCapture(QelLumAnnotationSet* set, std::string alias, std::s
 QelLumCapture::~QelLumCapture() = default;
 
 void* QelLumCapture::QueryDirect(const QelIID& iid) {
+  if (iid == ClassIID) return this;
   if (iid == QelITPSLight::IID) return light_ ? static_cast<QelITPSLight*>(this) : nullptr;
   if (void* mine = QelQueryDirect<QelILumCapture, QelISetMember>(this, iid)) return mine;
   return QelModelObject::QueryDirect(iid);
 }
 
-QelLumAnnotationSet* QelLumCapture::Set() const { return QelSysDynamicCast<QelLumAnnotationSet>(set_.GetRaw()); }
+QelLumAnnotationSet* QelLumCapture::Set() const { return QelLumAnnotationSet::From(set_.GetRaw()); }
 
 HRESULT QelLumCapture::GetSet(QelBaseUnknown_var& set) {
   set = set_.Get();

@@ -15,6 +15,14 @@ class QelLumCapture : public QelModelObject, public QelILumCapture, public QelIS
   QelLumCapture(QelLumAnnotationSet* set, std::string alias, std::string icon, QelBaseUnknown* view,
                 QelICamera* camera, bool shown);
 
+  // Answered by the class's own QueryDirect, so that the builder and the other objects
+  // of the model reach it behind a handle without a dynamic_cast.
+  static constexpr QelIID ClassIID = QelIID::Parse("{3BE4DC27-2453-4178-ADA9-CE6EEC1182E0}");
+  static QelLumCapture* From(QelBaseUnknown* object) {
+    QelBaseUnknown* impl = object ? object->GetImpl() : nullptr;
+    return impl ? static_cast<QelLumCapture*>(impl->FindOwnInterface(ClassIID)) : nullptr;
+  }
+
   static const QelMetaObject& MetaObject();
   const QelMetaObject* GetMetaObject() const override;
   const char* GetLateType() const override;

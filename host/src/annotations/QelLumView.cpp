@@ -22,6 +22,7 @@ QelLumView::QelLumView(QelLumAnnotationSet* set, std::string alias, std::string 
 QelLumView::~QelLumView() = default;
 
 void* QelLumView::QueryDirect(const QelIID& iid) {
+  if (iid == ClassIID) return this;
   if (iid == QelITPSExtractionView::IID) return extraction_ ? static_cast<QelITPSExtractionView*>(this) : nullptr;
   if (iid == QelITPSViewGroup::IID) return related_.empty() ? nullptr : static_cast<QelITPSViewGroup*>(this);
   if (iid == QelITPSLight::IID) return light_ ? static_cast<QelITPSLight*>(this) : nullptr;
@@ -29,7 +30,7 @@ void* QelLumView::QueryDirect(const QelIID& iid) {
   return QelModelObject::QueryDirect(iid);
 }
 
-QelLumAnnotationSet* QelLumView::Set() const { return QelSysDynamicCast<QelLumAnnotationSet>(set_.GetRaw()); }
+QelLumAnnotationSet* QelLumView::Set() const { return QelLumAnnotationSet::From(set_.GetRaw()); }
 
 HRESULT QelLumView::GetSet(QelBaseUnknown_var& set) {
   set = set_.Get();

@@ -24,6 +24,14 @@ class QelLumView : public QelModelObject,
   QelLumView(QelLumAnnotationSet* set, std::string alias, std::string icon, std::optional<QelMathPlane> plane,
              bool extraction, bool shown);
 
+  // Answered by the class's own QueryDirect, so that the builder and the other objects
+  // of the model reach it behind a handle without a dynamic_cast.
+  static constexpr QelIID ClassIID = QelIID::Parse("{9FAED36F-809D-46D0-AA70-DEC6A18E9B2B}");
+  static QelLumView* From(QelBaseUnknown* object) {
+    QelBaseUnknown* impl = object ? object->GetImpl() : nullptr;
+    return impl ? static_cast<QelLumView*>(impl->FindOwnInterface(ClassIID)) : nullptr;
+  }
+
   static const QelMetaObject& MetaObject();
   const QelMetaObject* GetMetaObject() const override;
   const char* GetLateType() const override;

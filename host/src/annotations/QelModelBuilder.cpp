@@ -1,5 +1,7 @@
 #include "QelModelBuilder.h"
 
+#include <unordered_map>
+
 #include "QelAnnotationModel.h"
 #include "QelAssert.h"
 #include "QelLumAnnotation.h"
@@ -11,19 +13,40 @@
 #include "QelPLMRepInstance.h"
 #include "QelPLMRepReference.h"
 
+// Each Add checks the handles it is given: of the expected kind and of this model. A
+// loader adds hundreds of thousands of objects, so no check costs a dynamic_cast: the
+// annotation layer's classes answer their own class identifier, and the products and
+// rep instances, which are few, are found in tables of what this builder made.
 struct QelModelBuilder::State {
   QelVar<QelPLMProductOccurrence> root;
   QelVar<QelAnnotationModel> model;
+  std::unordered_map<QelBaseUnknown*, QelPLMProductOccurrence*> products;
+  std::unordered_map<QelBaseUnknown*, QelPLMRepInstance*> reps;
 
   template <class T>
-  T* Mine(QelBaseUnknown* object) const {
-    T* found = QelSysDynamicCast<T>(object);
-    if (!found || QelAnnotationModel::Of(object) != model.get()) {
-      QelAssertBool("object of another kind or another model");
-      return nullptr;
-    }
+  static T* Found(const std::unordered_map<QelBaseUnknown*, T*>& made, QelBaseUnknown* object) {
+    auto it = object ? made.find(object->GetImpl()) : made.end();
+    return Checked(it == made.end() ? nullptr : it->second);
+  }
+  static QelLumAnnotationSet* SetOf(QelLumAnnotationSet* set) { return set; }
+  template <class T>
+  static QelLumAnnotationSet* SetOf(T* member) {
+    return member ? member->Set() : nullptr;
+  }
+  template <class T>
+  static T* Checked(T* found) {
+    if (!found) QelAssertBool("object of another kind or another model");
     return found;
   }
+  // A set, annotation, view or capture of this model.
+  template <class T>
+  T* Mine(QelBaseUnknown* object) const {
+    T* found = T::From(object);
+    QelLumAnnotationSet* set = SetOf(found);
+    return Checked(set && set->Model() == model.get() ? found : nullptr);
+  }
+  QelPLMProductOccurrence* Product(QelBaseUnknown* object) const { return Found(products, object); }
+  QelPLMRepInstance* Rep(QelBaseUnknown* object) const { return Found(reps, object); }
 };
 
 QelModelBuilder::QelModelBuilder(const QelModelProductDesc& root) : state_(std::make_unique<State>()) {
@@ -32,6 +55,7 @@ QelModelBuilder::QelModelBuilder(const QelModelProductDesc& root) : state_(std::
   state_->root->SetModelData(state_->model.get(), true);
   state_->root->SetLightLoadMode(root.lightLoadMode);
   state_->root->SetShape(root.shape);
+  state_->products.emplace(state_->root->GetImpl(), state_->root.get());
 }
 
 QelModelBuilder::~QelModelBuilder() = default;
@@ -57,7 +81,7 @@ void QelModelBuilder::SetLengthUnit(const std::string& unit) {
 
 QelBaseUnknown_var QelModelBuilder::AddProduct(const QelBaseUnknown_var& parent, const QelModelProductDesc& desc) {
   if (!state_->model) return nullptr;
-  auto* father = state_->Mine<QelPLMProductOccurrence>(parent.get());
+  auto* father = state_->Product(parent.get());
   if (!father) return nullptr;
   auto child = QelMakeVar<QelPLMProductOccurrence>(desc.alias, desc.icon, desc.shown);
   child->SetModelData(state_->model.get(), false);
@@ -65,12 +89,13 @@ QelBaseUnknown_var QelModelBuilder::AddProduct(const QelBaseUnknown_var& parent,
   child->SetPlacement(desc.placement);
   child->SetShape(desc.shape);
   father->AddChild(child.get());
+  state_->products.emplace(child->GetImpl(), child.get());
   return QelBaseUnknown_var(child.get());
 }
 
 bool QelModelBuilder::SetShape(const QelBaseUnknown_var& product, std::shared_ptr<const QelMeshShape> shape) {
   if (!state_->model) return false;
-  auto* occurrence = state_->Mine<QelPLMProductOccurrence>(product.get());
+  auto* occurrence = state_->Product(product.get());
   if (!occurrence) return false;
   occurrence->SetShape(std::move(shape));
   return true;
@@ -78,21 +103,22 @@ bool QelModelBuilder::SetShape(const QelBaseUnknown_var& product, std::shared_pt
 
 QelBaseUnknown_var QelModelBuilder::AddRepInstance(const QelBaseUnknown_var& product, const QelModelRepInstanceDesc& desc) {
   if (!state_->model) return nullptr;
-  auto* owner = state_->Mine<QelPLMProductOccurrence>(product.get());
+  auto* owner = state_->Product(product.get());
   if (!owner) return nullptr;
   auto reference = QelMakeVar<QelPLMRepReference>(desc.referenceAlias.empty() ? desc.alias : desc.referenceAlias, "I_RepReference");
   auto rep = QelMakeVar<QelPLMRepInstance>(owner, desc.alias, desc.icon, reference.get());
   owner->AddRepInstance(rep.get());
+  state_->reps.emplace(rep->GetImpl(), rep.get());
   return QelBaseUnknown_var(rep.get());
 }
 
 QelBaseUnknown_var QelModelBuilder::AddSet(const QelBaseUnknown_var& owner, const QelModelSetDesc& desc) {
   if (!state_->model) return nullptr;
-  auto* product = state_->Mine<QelPLMProductOccurrence>(owner.get());
+  auto* product = state_->Product(owner.get());
   if (!product) return nullptr;
   QelPLMRepInstance* rep = nullptr;
   if (desc.rep) {
-    rep = state_->Mine<QelPLMRepInstance>(desc.rep);
+    rep = state_->Rep(desc.rep);
     if (!rep || !rep->Product() || !rep->Product()->IsEqual(product)) {
       QelAssertBool("rep instance of another product");
       return nullptr;
@@ -165,15 +191,17 @@ QelBaseUnknown_var QelModelBuilder::Finish() {
   QelBaseUnknown_var root(state_->root.get());
   state_->root = nullptr;
   state_->model = nullptr;
+  state_->products.clear();
+  state_->reps.clear();
   return root;
 }
 
 bool QelModelBuilder::DetachFromSet(const QelBaseUnknown_var& viewOrCapture) {
-  if (auto* view = QelSysDynamicCast<QelLumView>(viewOrCapture.get())) {
+  if (auto* view = QelLumView::From(viewOrCapture.get())) {
     view->DetachSet();
     return true;
   }
-  if (auto* capture = QelSysDynamicCast<QelLumCapture>(viewOrCapture.get())) {
+  if (auto* capture = QelLumCapture::From(viewOrCapture.get())) {
     capture->DetachSet();
     return true;
   }

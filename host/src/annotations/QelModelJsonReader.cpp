@@ -1,5 +1,7 @@
 #include "QelModelJsonReader.h"
 
+#include "QelModelJsonScanner.h"
+
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
@@ -58,17 +60,45 @@ class Reader {
     Json::sax_parse(TrackedChars(begin, &seen_), TrackedChars(end, &seen_), this);
   }
 
-  bool null() { return Scalar(nullptr, "null"); }
-  bool boolean(bool value) { return Scalar(value, "boolean"); }
-  bool number_integer(Json::number_integer_t value) { return Scalar(value, "number"); }
-  bool number_unsigned(Json::number_unsigned_t value) { return Scalar(value, "number"); }
-  bool number_float(Json::number_float_t value, const std::string&) { return Scalar(value, "number"); }
-  bool string(std::string& value) { return Scalar(std::move(value), "string"); }
+  bool Stream(QelModelJsonReader::Sink& sink) {
+    sink_ = &sink;
+    return QelModelJsonScanner::Scan(text_, *this);
+  }
+
+  bool null() {
+    if (Inside()) return tree_.Null(), true;
+    return Scalar(nullptr, "null");
+  }
+  bool boolean(bool value) {
+    if (Inside()) return tree_.Boolean(value), true;
+    return Scalar(value, "boolean");
+  }
+  bool number_integer(Json::number_integer_t value) {
+    if (Inside()) return tree_.Integer(value), true;
+    return Scalar(value, "number");
+  }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    if (Inside()) return tree_.Unsigned(value), true;
+    return Scalar(value, "number");
+  }
+  bool number_float(Json::number_float_t value, const std::string&) {
+    if (Inside()) return tree_.Float(value), true;
+    return Scalar(value, "number");
+  }
+  bool string(std::string& value) {
+    if (Inside()) return tree_.String(value), true;
+    return Scalar(std::move(value), "string");
+  }
   bool binary(Json::binary_t&) { return Scalar(nullptr, "binary"); }
 
   bool start_object(size_t) {
+    if (Inside()) return Deeper(QelModelJsonTree::Type::Object);
     Frame frame = Open("object");
-    if (!frame.value && frames_.size() == 4 && ListOfParent() >= 0) {
+    if (sink_ && frames_.size() == 4 && ListOfParent() >= 0) {
+      tree_.Clear();
+      tree_.Begin(QelModelJsonTree::Type::Object);
+    }
+    if (!sink_ && !frame.value && frames_.size() == 4 && ListOfParent() >= 0) {
       // The first character of an element of a set's list; the parser has just read it.
       divertedAt_ = static_cast<size_t>(seen_ - text_.data()) - 1;
       if (text_[divertedAt_] != '{') throw std::logic_error("the reader lost its place in the text");
@@ -79,12 +109,27 @@ class Reader {
   }
 
   bool key(std::string& key) {
+    if (Inside()) return tree_.Key(key), true;
     frames_.back().key = key;
+    if (!sink_) return true;
+    if (frames_.size() == 1) {
+      sink_->Key(QelModelJsonReader::kDocument, key);
+    } else if (frames_.size() == 3 && frames_[0].key == "sets" && frames_[1].array && !frames_[2].array) {
+      sink_->Key(frames_[1].next, key);
+    }
     return true;
   }
 
   bool end_object() {
-    if (frames_.size() == 5 && frames_[3].list >= 0) {
+    if (Inside()) {
+      tree_.End();
+      if (depth_ > 0) {
+        --depth_;
+        return true;
+      }
+      const Frame& list = frames_[3];
+      sink_->Element(list.set, list.list, list.next, tree_);
+    } else if (frames_.size() == 5 && frames_[3].list >= 0) {
       const Frame& list = frames_[3];
       sets_[list.set].lists[list.list].push_back({divertedAt_, static_cast<size_t>(seen_ - text_.data())});
     }
@@ -93,6 +138,7 @@ class Reader {
   }
 
   bool start_array(size_t) {
+    if (Inside()) return Deeper(QelModelJsonTree::Type::Array);
     Frame frame = Open("array");
     frame.array = true;
     if (frames_.size() == 1 && !frames_[0].array && frames_[0].key == "sets") sets_.clear();
@@ -110,6 +156,11 @@ class Reader {
   }
 
   bool end_array() {
+    if (Inside()) {
+      tree_.End();
+      --depth_;
+      return true;
+    }
     Close();
     return true;
   }
@@ -136,6 +187,20 @@ class Reader {
     std::string path = "$";
     for (const Frame& f : frames_) path += f.array ? "[" + std::to_string(f.next) + "]" : "." + f.key;
     return path;
+  }
+
+  // Whether Stream is inside an element of a set's list: all that is read there goes to
+  // the element tree alone, with no frame, since a refused element is read again by Read
+  // for the message.
+  bool Inside() const { return sink_ && frames_.size() == 5 && frames_[3].list >= 0; }
+
+  bool Deeper(QelModelJsonTree::Type container) {
+    if (frames_.size() + depth_ >= kMaxNesting) {
+      throw Refusal(Path(), "nested more than " + std::to_string(kMaxNesting) + " levels deep");
+    }
+    ++depth_;
+    tree_.Begin(container);
+    return true;
   }
 
   int ListOfParent() const { return frames_.back().array ? frames_.back().list : -1; }
@@ -201,6 +266,9 @@ class Reader {
   std::vector<Frame> frames_;
   const char* seen_ = nullptr;
   size_t divertedAt_ = 0;
+  QelModelJsonReader::Sink* sink_ = nullptr;
+  QelModelJsonTree tree_;
+  size_t depth_ = 0;  // containers open inside the element Stream is reading
 };
 }  // namespace
 
@@ -208,4 +276,10 @@ void QelModelJsonReader::Read(const std::string& text, nlohmann::json& doc, std:
   doc = nullptr;
   sets.clear();
   Reader(text, doc, sets).Read();
+}
+
+bool QelModelJsonReader::Stream(const std::string& text, nlohmann::json& doc, Sink& sink) {
+  doc = nullptr;
+  std::vector<SetLists> unused;
+  return Reader(text, doc, unused).Stream(sink);
 }

@@ -31,6 +31,57 @@ double ShortFloat(float value) {
 
 using Json = nlohmann::ordered_json;
 
+// Writes the document as Json::dump would, a piece at a time: a model of a million
+// annotations never sits in memory as one tree, only each product tree, set head and list
+// element while it is written. Values are dumped by the library and indented to their
+// depth (a dump has no raw line break inside a string, so every line break is its own).
+class Output {
+ public:
+  Output(std::ostream& out, bool indented) : out_(out), indented_(indented) {}
+
+  void Open(char bracket) {
+    out_ << bracket;
+    ++depth_;
+    empty_ = true;
+  }
+  void Close(char bracket) {
+    --depth_;
+    if (indented_ && !empty_) Break(depth_);
+    out_ << bracket;
+    empty_ = false;
+  }
+  // Before a member's value, or before an element of an array.
+  void Key(const char* key) {
+    Next();
+    out_ << '"' << key << (indented_ ? "\": " : "\":");
+  }
+  void Element() { Next(); }
+  void Value(const Json& value) {
+    const std::string text = value.dump(indented_ ? 1 : -1);
+    if (!indented_ || text.find('\n') == std::string::npos) {
+      out_ << text;
+    } else {
+      for (char c : text) {
+        out_ << c;
+        if (c == '\n') out_ << std::string(static_cast<size_t>(depth_), ' ');
+      }
+    }
+    empty_ = false;
+  }
+
+ private:
+  void Next() {
+    if (!empty_) out_ << ',';
+    if (indented_) Break(depth_);
+  }
+  void Break(int depth) { out_ << '\n' << std::string(static_cast<size_t>(depth), ' '); }
+
+  std::ostream& out_;
+  const bool indented_;
+  int depth_ = 0;
+  bool empty_ = true;  // nothing written yet in the innermost open container
+};
+
 Json Vec(const QelMathVector& v) { return Json::array({v.x, v.y, v.z}); }
 
 class Writer {
@@ -72,7 +123,7 @@ class Writer {
     return j;
   }
 
-  Json Set(QelLumAnnotationSet* s) {
+  void Set(QelLumAnnotationSet* s, Output& out) {
     Json j;
     j["id"] = Id(s, "s", sets_);
     j["alias"] = s->Alias();
@@ -83,20 +134,31 @@ class Writer {
     j["kind"] = s->Kind();
     if (s->RootScope() != QelRootSetScope::None) j["rootSet"] = s->RootScope() == QelRootSetScope::Direct ? "direct" : "arm";
     j["shown"] = s->IsShown();
-    Json annotations = Json::array(), views = Json::array(), captures = Json::array();
-    for (const auto& a : s->Annotations()) annotations.push_back(Annotation(a.get()));
-    for (const auto& v : s->Views()) views.push_back(View(v.get()));
-    for (const auto& c : s->Captures()) captures.push_back(Capture(c.get()));
-    j["annotations"] = std::move(annotations);
-    j["views"] = std::move(views);
-    j["captures"] = std::move(captures);
+    out.Open('{');
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      out.Key(it.key().c_str());
+      out.Value(*it);
+    }
+    const auto list = [&](const char* key, const auto& elements, auto write) {
+      out.Key(key);
+      out.Open('[');
+      for (const auto& e : elements) {
+        out.Element();
+        out.Value((this->*write)(e.get()));
+      }
+      out.Close(']');
+    };
+    list("annotations", s->Annotations(), &Writer::Annotation);
+    list("views", s->Views(), &Writer::View);
+    list("captures", s->Captures(), &Writer::Capture);
     if (const auto& others = s->OtherElements()) {
       Json list = Json::array();
       for (const auto& link : *others)
         if (QelBaseUnknown* e = link.GetRaw()) list.push_back(Known(e));
-      j["otherElements"] = std::move(list);
+      out.Key("otherElements");
+      out.Value(list);
     }
-    return j;
+    out.Close('}');
   }
 
   // Every view is named before any set is written: a view may refer to views (reference
@@ -220,15 +282,26 @@ bool QelModelJsonWriter::Write(QelBaseUnknown* root, std::ostream& out, bool ind
   QelAnnotationModel* model = QelAnnotationModel::Of(root);
   if (!model || !model->Root() || !root || model->Root()->GetImpl() != root->GetImpl()) return false;
   Writer writer;
-  Json doc;
-  doc["format"] = "qel-product-model";
-  doc["version"] = 1;
-  if (!model->LengthUnit().empty()) doc["unit"] = model->LengthUnit();
-  doc["root"] = writer.Product(model->Root(), true);
+  Output doc(out, indented);
+  doc.Open('{');
+  doc.Key("format");
+  doc.Value("qel-product-model");
+  doc.Key("version");
+  doc.Value(1);
+  if (!model->LengthUnit().empty()) {
+    doc.Key("unit");
+    doc.Value(model->LengthUnit());
+  }
+  doc.Key("root");
+  doc.Value(writer.Product(model->Root(), true));
   writer.NameViews(model);
-  Json sets = Json::array();
-  for (const auto& s : model->Sets()) sets.push_back(writer.Set(s.get()));
-  doc["sets"] = std::move(sets);
+  doc.Key("sets");
+  doc.Open('[');
+  for (const auto& s : model->Sets()) {
+    doc.Element();
+    writer.Set(s.get(), doc);
+  }
+  doc.Close(']');
   if (!model->NotRead().empty()) {
     Json notRead = Json::array();
     for (const QelModelNotRead& n : model->NotRead()) {
@@ -236,9 +309,11 @@ bool QelModelJsonWriter::Write(QelBaseUnknown* root, std::ostream& out, bool ind
       if (!n.entities.empty()) item["entities"] = n.entities;
       notRead.push_back(std::move(item));
     }
-    doc["notRead"] = std::move(notRead);
+    doc.Key("notRead");
+    doc.Value(notRead);
   }
-  out << doc.dump(indented ? 1 : -1) << '\n';
+  doc.Close('}');
+  out << '\n';
   return static_cast<bool>(out);
 }
 

@@ -10,15 +10,16 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "QelModelBuilder.h"
+#include "QelModelIdIndex.h"
 #include "QelModelJsonReader.h"
 #include "QelModelShapes.h"
 #include "QelTPSTypeClassifier.h"
@@ -49,57 +50,75 @@ struct Refused : std::runtime_error {
   Refused(const Where& where, const std::string& what) : std::runtime_error(where.Text() + ": " + what) {}
 };
 
-const char* TypeName(const Json& j) { return j.type_name(); }
+// The checks below read both nlohmann::json and the loader's element tree
+// (QelModelJsonTree::Value), which answers to the same names.
+template <class J>
+const char* TypeName(const J& j) { return j.type_name(); }
 
-const Json& Require(const Json& object, const char* key, const Where& where) {
+template <class J>
+const J& Require(const J& object, const char* key, const Where& where) {
   auto it = object.find(key);
   if (it == object.end()) throw Refused(where, std::string("missing key '") + key + "'");
   return *it;
 }
 
-void CheckKeys(const Json& object, const Where& where, std::initializer_list<std::string_view> allowed) {
+template <class J>
+void CheckKeys(const J& object, const Where& where, std::initializer_list<std::string_view> allowed) {
   for (auto it = object.begin(); it != object.end(); ++it) {
+    const std::string_view key = it.key();
     bool known = false;
-    for (std::string_view k : allowed) known = known || it.key() == k;
-    if (!known) throw Refused(where, "unknown key '" + it.key() + "'");
+    for (std::string_view k : allowed) {
+      if (key == k) {
+        known = true;
+        break;
+      }
+    }
+    if (!known) throw Refused(where, "unknown key '" + std::string(it.key()) + "'");
   }
 }
 
-const Json& Object(const Json& j, const Where& where) {
+template <class J>
+const J& Object(const J& j, const Where& where) {
   if (!j.is_object()) throw Refused(where, std::string("expected an object, found ") + TypeName(j));
   return j;
 }
 
-const Json& Array(const Json& j, const Where& where) {
+template <class J>
+const J& Array(const J& j, const Where& where) {
   if (!j.is_array()) throw Refused(where, std::string("expected an array, found ") + TypeName(j));
   return j;
 }
 
-std::string String(const Json& j, const Where& where) {
+template <class J>
+std::string String(const J& j, const Where& where) {
   if (!j.is_string()) throw Refused(where, std::string("expected a string, found ") + TypeName(j));
-  return j.get<std::string>();
+  return j.template get<std::string>();
 }
 
-bool Bool(const Json& j, const Where& where) {
+template <class J>
+bool Bool(const J& j, const Where& where) {
   if (!j.is_boolean()) throw Refused(where, std::string("expected true or false, found ") + TypeName(j));
-  return j.get<bool>();
+  return j.template get<bool>();
 }
 
-double Number(const Json& j, const Where& where) {
+template <class J>
+double Number(const J& j, const Where& where) {
   if (!j.is_number()) throw Refused(where, std::string("expected a number, found ") + TypeName(j));
-  return j.get<double>();
+  return j.template get<double>();
 }
 
 // Read wide, so that a value beyond the range of int is refused instead of wrapped.
-int64_t Integer(const Json& j, const Where& where) {
+template <class J>
+int64_t Integer(const J& j, const Where& where) {
   if (!j.is_number_integer()) throw Refused(where, std::string("expected an integer, found ") + TypeName(j));
-  if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) {
+  if (j.is_number_unsigned() && j.template get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())) {
     throw Refused(where, "integer out of range: " + j.dump());
   }
-  return j.get<int64_t>();
+  return j.template get<int64_t>();
 }
 
-int SmallInteger(const Json& j, const Where& where) {
+template <class J>
+int SmallInteger(const J& j, const Where& where) {
   const int64_t value = Integer(j, where);
   if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
     throw Refused(where, "integer out of range: " + std::to_string(value));
@@ -107,17 +126,20 @@ int SmallInteger(const Json& j, const Where& where) {
   return static_cast<int>(value);
 }
 
-QelMathVector Vector(const Json& j, const Where& where) {
+template <class J>
+QelMathVector Vector(const J& j, const Where& where) {
   if (!j.is_array() || j.size() != 3) throw Refused(where, "expected an array of 3 numbers");
   return {Number(j[0], where.At(0)), Number(j[1], where.At(1)), Number(j[2], where.At(2))};
 }
 
-std::string OptString(const Json& o, const char* key, const Where& where, std::string fallback) {
+template <class J>
+std::string OptString(const J& o, const char* key, const Where& where, std::string fallback) {
   auto it = o.find(key);
   return it == o.end() ? fallback : String(*it, where.Key(key));
 }
 
-bool OptBool(const Json& o, const char* key, const Where& where, bool fallback) {
+template <class J>
+bool OptBool(const J& o, const char* key, const Where& where, bool fallback) {
   auto it = o.find(key);
   return it == o.end() ? fallback : Bool(*it, where.Key(key));
 }
@@ -144,10 +166,17 @@ QelMathTransformation Placement(const Json& j, const Where& where) {
   return t;
 }
 
+class StreamLoader;
+
 class Loader {
  public:
   Loader(QelModelBuilder& builder, const std::string& text, const std::vector<QelModelJsonReader::SetLists>& lists)
-      : builder_(builder), text_(text), lists_(lists) {}
+      : builder_(builder), text_(text), lists_(lists) {
+    // About one identifier per 130 bytes in files of many annotations; growing the index
+    // would rehash it a dozen times.
+    ids_.Reserve(text.size() / 128);
+    entries_.reserve(text.size() / 128);
+  }
 
   // The root's own attributes, read before the builder exists.
   static QelModelProductDesc RootDesc(const Json& doc) {
@@ -168,6 +197,18 @@ class Loader {
     Where top;
     CheckKeys(doc, top, {"format", "version", "unit", "root", "sets", "notRead"});
     if (auto it = doc.find("unit"); it != doc.end()) builder_.SetLengthUnit(String(*it, top.Key("unit")));
+    Top(doc);
+    if (auto notRead = doc.find("notRead"); notRead != doc.end()) NotRead(*notRead, top.Key("notRead"));
+    auto it = doc.find("sets");
+    if (it == doc.end()) return;
+    Where setsAt = top.Key("sets");
+    const Json& sets = Array(*it, setsAt);
+    for (size_t i = 0; i < sets.size(); ++i) Set(sets[i], setsAt.At(static_cast<int>(i)), i);
+  }
+
+  // What the sets need first: the format, its version and the product tree.
+  void Top(const Json& doc) {
+    Where top;
     if (String(Require(doc, "format", top), top.Key("format")) != "qel-product-model") {
       throw Refused(top.Key("format"), "expected \"qel-product-model\"");
     }
@@ -180,15 +221,28 @@ class Loader {
       throw Refused(rootAt.Key("placement"), "the root product has no father to be placed in");
     }
     Product(root, rootAt, builder_.Root().get());
+  }
+
+  // The rest of the document but the sets, for a pass that met the sets before the end.
+  void Rest(const Json& doc) {
+    Where top;
+    CheckKeys(doc, top, {"format", "version", "unit", "root", "sets", "notRead"});
+    if (auto it = doc.find("unit"); it != doc.end()) builder_.SetLengthUnit(String(*it, top.Key("unit")));
     if (auto notRead = doc.find("notRead"); notRead != doc.end()) NotRead(*notRead, top.Key("notRead"));
-    auto it = doc.find("sets");
-    if (it == doc.end()) return;
-    Where setsAt = top.Key("sets");
-    const Json& sets = Array(*it, setsAt);
-    for (size_t i = 0; i < sets.size(); ++i) Set(sets[i], setsAt.At(static_cast<int>(i)), i);
+  }
+
+  void Set(const Json& j, const Where& where, size_t index) {
+    QelBaseUnknown_var set = BeginSet(j, where);
+    const Json& s = j;
+    Each(s, index, 0, where, [&](const Json& a, const Where& at) { Annotation(set.get(), a, at); });
+    Each(s, index, 1, where, [&](const Json& v, const Where& at) { View(set.get(), v, at); });
+    Each(s, index, 2, where, [&](const Json& c, const Where& at) { Capture(set.get(), c, at); });
+    EndSet(s, where, set.get());
   }
 
  private:
+  friend class StreamLoader;
+
   void NotRead(const Json& list, const Where& where) {
     std::vector<QelModelNotRead> out;
     for (size_t i = 0; i < Array(list, where).size(); ++i) {
@@ -219,21 +273,23 @@ class Loader {
     Kind kind;
   };
 
-  void Declare(const Json& object, const Where& where, QelBaseUnknown* made, Kind kind, QelBaseUnknown* set = nullptr) {
+  template <class J>
+  void Declare(const J& object, const Where& where, QelBaseUnknown* made, Kind kind, QelBaseUnknown* set = nullptr) {
     Where idAt = where.Key("id");
     std::string id = String(Require(object, "id", where), idAt);
     if (id.empty()) throw Refused(idAt, "empty identifier");
-    if (!ids_.emplace(std::move(id), Entry{QelBaseUnknown_var(made), set, kind}).second) {
-      throw Refused(idAt, "duplicate identifier '" + object.at("id").get<std::string>() + "'");
-    }
+    if (!ids_.Add(id).second) throw Refused(idAt, "duplicate identifier '" + id + "'");
+    entries_.push_back(Entry{QelBaseUnknown_var(made), set, kind});
   }
 
-  const Entry& Lookup(const Json& ref, const Where& where, Kind kind, const char* what) {
+  template <class J>
+  const Entry& Lookup(const J& ref, const Where& where, Kind kind, const char* what) {
     std::string id = String(ref, where);
-    auto it = ids_.find(id);
-    if (it == ids_.end()) throw Refused(where, std::string("unknown ") + what + " '" + id + "'");
-    if (it->second.kind != kind) throw Refused(where, "'" + id + "' is not a " + what);
-    return it->second;
+    const uint32_t found = ids_.Find(id);
+    if (found == QelModelIdIndex::kNone) throw Refused(where, std::string("unknown ") + what + " '" + id + "'");
+    const Entry& entry = entries_[found];
+    if (entry.kind != kind) throw Refused(where, "'" + id + "' is not a " + what);
+    return entry;
   }
 
   void Product(const Json& p, const Where& where, QelBaseUnknown* made) {
@@ -273,7 +329,8 @@ class Loader {
     }
   }
 
-  void Set(const Json& j, const Where& where, size_t index) {
+  // The set itself, before its lists.
+  QelBaseUnknown_var BeginSet(const Json& j, const Where& where) {
     const Json& s = Object(j, where);
     CheckKeys(s, where, {"id", "alias", "icon", "owner", "rep", "light", "kind", "rootSet", "shown", "annotations",
                          "views", "captures", "otherElements"});
@@ -295,30 +352,42 @@ class Loader {
     QelBaseUnknown_var set = builder_.AddSet(QelBaseUnknown_var(owner), desc);
     if (!set) throw Refused(where.Key("rep"), "the rep instance does not belong to the owner");
     Declare(s, where, set.get(), Kind::Set);
-    Each(s, index, 0, where, [&](const Json& a, const Where& at) { Annotation(set.get(), a, at); });
-    Each(s, index, 1, where, [&](const Json& v, const Where& at) { View(set.get(), v, at); });
-    Each(s, index, 2, where, [&](const Json& c, const Where& at) { Capture(set.get(), c, at); });
+    return set;
+  }
+
+  // One element of the set's list `list` (in the order of QelModelJsonReader::kListKeys).
+  template <class J>
+  void Element(QelBaseUnknown* set, int list, const J& element, const Where& where) {
+    const J& e = Object(element, where);
+    if (list == 0) Annotation(set, e, where);
+    else if (list == 1) View(set, e, where);
+    else Capture(set, e, where);
+  }
+
+  // The set after its lists.
+  void EndSet(const Json& s, const Where& where, QelBaseUnknown* set) {
     if (auto it = s.find("otherElements"); it != s.end()) {
       Where at = where.Key("otherElements");
       std::vector<QelBaseUnknown*> others;
       const Json& list = Array(*it, at);
       for (size_t i = 0; i < list.size(); ++i) {
-        others.push_back(AnyOf(list[i], at.At(static_cast<int>(i)), set.get()));
+        others.push_back(AnyOf(list[i], at.At(static_cast<int>(i)), set));
       }
-      builder_.SetOtherElements(set, others);
+      builder_.SetOtherElements(QelBaseUnknown_var(set), others);
     }
   }
 
   // An element of the views component's second list: a view or capture of the set.
   QelBaseUnknown* AnyOf(const Json& ref, const Where& where, QelBaseUnknown* set) {
     std::string id = String(ref, where);
-    auto it = ids_.find(id);
-    if (it == ids_.end()) throw Refused(where, "unknown view or capture '" + id + "'");
-    if (it->second.kind != Kind::View && it->second.kind != Kind::Capture) {
+    const uint32_t found = ids_.Find(id);
+    if (found == QelModelIdIndex::kNone) throw Refused(where, "unknown view or capture '" + id + "'");
+    const Entry& entry = entries_[found];
+    if (entry.kind != Kind::View && entry.kind != Kind::Capture) {
       throw Refused(where, "'" + id + "' is not a view or capture");
     }
-    if (it->second.set != set) throw Refused(where, "'" + id + "' belongs to another set");
-    return it->second.object.get();
+    if (entry.set != set) throw Refused(where, "'" + id + "' belongs to another set");
+    return entry.object.get();
   }
 
   // The elements of one of the set's lists, which the reader left as ranges of the text:
@@ -339,7 +408,8 @@ class Loader {
     }
   }
 
-  void Annotation(QelBaseUnknown* set, const Json& a, const Where& where) {
+  template <class J>
+  void Annotation(QelBaseUnknown* set, const J& a, const Where& where) {
     CheckKeys(a, where, {"id", "alias", "names", "icon", "type", "subType", "code", "geometry", "visu", "tolerance",
                          "default", "shown", "anchor", "segments", "leader", "frame", "dimension"});
     QelModelAnnotationDesc desc;
@@ -347,7 +417,7 @@ class Loader {
     desc.icon = OptString(a, "icon", where, "I_Annotation");
     desc.typeName = String(Require(a, "type", where), where.Key("type"));
     desc.subTypeName = String(Require(a, "subType", where), where.Key("subType"));
-    Where codeAt = where.Key("code");
+    const Where codeAt = where.Key("code");
     const int64_t code = Integer(Require(a, "code", where), codeAt);
     if (code < QelTPSTypeClassifier::kFirstTypeCode || code > QelTPSTypeClassifier::kLastTypeCode) {
       throw Refused(codeAt, "unknown type code " + std::to_string(code) + " (known codes are 1 to 13)");
@@ -356,7 +426,7 @@ class Loader {
     desc.geometry = OptBool(a, "geometry", where, false);
     if (auto it = a.find("names"); it != a.end()) {
       Where at = where.Key("names");
-      const Json& names = Array(*it, at);
+      const J& names = Array(*it, at);
       for (size_t i = 0; i < names.size(); ++i) desc.navigationNames.push_back(String(names[i], at.At(static_cast<int>(i))));
     }
     if (auto it = a.find("visu"); it != a.end()) {
@@ -373,7 +443,7 @@ class Loader {
     if (auto it = a.find("anchor"); it != a.end()) desc.anchor = Vector(*it, where.Key("anchor"));
     if (auto it = a.find("segments"); it != a.end()) {
       Where at = where.Key("segments");
-      const Json& segments = Array(*it, at);
+      const J& segments = Array(*it, at);
       for (size_t i = 0; i < segments.size(); ++i) {
         Where segAt = at.At(static_cast<int>(i));
         if (!segments[i].is_array() || segments[i].size() != 2) throw Refused(segAt, "expected [from, to]");
@@ -383,7 +453,7 @@ class Loader {
     if (auto it = a.find("leader"); it != a.end()) desc.leader = Vector(*it, where.Key("leader"));
     if (auto it = a.find("frame"); it != a.end()) {
       Where at = where.Key("frame");
-      const Json& f = Object(*it, at);
+      const J& f = Object(*it, at);
       CheckKeys(f, at, {"zone", "zoneShape", "material", "datums"});
       QelModelToleranceFrame frame;
       frame.zone = Number(Require(f, "zone", at), at.Key("zone"));
@@ -397,14 +467,14 @@ class Loader {
       }
       if (auto d = f.find("datums"); d != f.end()) {
         Where datumsAt = at.Key("datums");
-        const Json& datums = Array(*d, datumsAt);
+        const J& datums = Array(*d, datumsAt);
         for (size_t i = 0; i < datums.size(); ++i) frame.datums.push_back(String(datums[i], datumsAt.At(static_cast<int>(i))));
       }
       desc.frame = std::move(frame);
     }
     if (auto it = a.find("dimension"); it != a.end()) {
       Where at = where.Key("dimension");
-      const Json& d = Object(*it, at);
+      const J& d = Object(*it, at);
       CheckKeys(d, at, {"nominal", "upper", "lower", "min", "max"});
       QelModelDimensionValue value;
       value.nominal = Number(Require(d, "nominal", at), at.Key("nominal"));
@@ -421,23 +491,25 @@ class Loader {
     Declare(a, where, made.get(), Kind::Annotation, set);
   }
 
-  std::vector<QelBaseUnknown*> Refs(const Json& v, const char* key, const Where& where, Kind kind, const char* what,
+  template <class J>
+  std::vector<QelBaseUnknown*> Refs(const J& v, const char* key, const Where& where, Kind kind, const char* what,
                                     QelBaseUnknown* set) {
     std::vector<QelBaseUnknown*> out;
     auto it = v.find(key);
     if (it == v.end()) return out;
     Where at = where.Key(key);
-    const Json& list = Array(*it, at);
+    const J& list = Array(*it, at);
     for (size_t i = 0; i < list.size(); ++i) {
       Where refAt = at.At(static_cast<int>(i));
       const Entry& found = Lookup(list[i], refAt, kind, what);
-      if (set && found.set != set) throw Refused(refAt, "'" + list[i].get<std::string>() + "' belongs to another set");
+      if (set && found.set != set) throw Refused(refAt, "'" + list[i].template get<std::string>() + "' belongs to another set");
       out.push_back(found.object.get());
     }
     return out;
   }
 
-  void View(QelBaseUnknown* set, const Json& v, const Where& where) {
+  template <class J>
+  void View(QelBaseUnknown* set, const J& v, const Where& where) {
     CheckKeys(v, where, {"id", "alias", "icon", "plane", "elements", "extraction", "references", "related", "shown"});
     QelModelViewDesc desc;
     desc.alias = OptString(v, "alias", where, "");
@@ -447,7 +519,7 @@ class Loader {
       if (it->is_null()) {
         desc.plane.reset();
       } else {
-        const Json& p = Object(*it, at);
+        const J& p = Object(*it, at);
         CheckKeys(p, at, {"origin", "normal", "first", "second"});
         desc.plane = QelMathPlane(Vector(Require(p, "origin", at), at.Key("origin")),
                                   Vector(Require(p, "normal", at), at.Key("normal")),
@@ -464,7 +536,8 @@ class Loader {
     Declare(v, where, made.get(), Kind::View, set);
   }
 
-  void Capture(QelBaseUnknown* set, const Json& c, const Where& where) {
+  template <class J>
+  void Capture(QelBaseUnknown* set, const J& c, const Where& where) {
     CheckKeys(c, where, {"id", "alias", "icon", "view", "camera", "shown"});
     QelModelCaptureDesc desc;
     desc.alias = OptString(c, "alias", where, "");
@@ -476,7 +549,7 @@ class Loader {
     }
     if (auto it = c.find("camera"); it != c.end() && !it->is_null()) {
       Where at = where.Key("camera");
-      const Json& cam = Object(*it, at);
+      const J& cam = Object(*it, at);
       CheckKeys(cam, at, {"origin", "target", "zenith"});
       desc.camera = QelModelCameraDesc{Vector(Require(cam, "origin", at), at.Key("origin")),
                                        Vector(Require(cam, "target", at), at.Key("target")),
@@ -490,7 +563,121 @@ class Loader {
   QelModelBuilder& builder_;
   const std::string& text_;
   const std::vector<QelModelJsonReader::SetLists>& lists_;
-  std::unordered_map<std::string, Entry> ids_;
+  QelModelIdIndex ids_;
+  std::vector<Entry> entries_;  // by the identifier's number in ids_
+};
+
+// The loader's one pass: the reader hands it each element of a set's list as soon as it is
+// read, into a tree reused from one element to the next, and each is loaded at once. The
+// sets' lists must follow what a set needs (the root before the sets, a set's own keys
+// before its lists, lists in the order annotations, views, captures), as the writer puts
+// them. Any file this pass cannot take so, or would refuse, is read again by the two-pass
+// load instead, which takes any order of keys and words every refusal.
+class StreamLoader : public QelModelJsonReader::Sink {
+ public:
+  struct Diverged {};
+
+  StreamLoader(const std::string& text, const std::string& sourceName) : text_(text), sourceName_(sourceName) {}
+
+  QelBaseUnknown_var Load() {
+    if (!QelModelJsonReader::Stream(text_, doc_, *this)) throw Diverged();
+    if (!loader_) Begin();
+    loader_->Rest(doc_);
+    Where top;
+    if (auto it = doc_.find("sets"); it != doc_.end()) {
+      const Where setsAt = top.Key("sets");
+      const Json& sets = Array(*it, setsAt);
+      for (size_t i = 0; i < sets.size(); ++i) {
+        const Where at = setsAt.At(static_cast<int>(i));
+        if (i >= begun_.size()) {
+          loader_->Set(sets[i], at, i);
+          continue;
+        }
+        if (!begun_[i].set) continue;  // loaded whole before a later set began
+        for (const char* key : QelModelJsonReader::kListKeys) {
+          if (auto list = sets[i].find(key); list != sets[i].end()) Array(*list, at.Key(key));
+        }
+        loader_->EndSet(sets[i], at, begun_[i].set.get());
+      }
+    }
+    return builder_->Finish();
+  }
+
+  void Key(size_t set, const std::string& key) override {
+    if (set == QelModelJsonReader::kDocument) {
+      // What the sets were loaded against must not change behind them.
+      if (loader_ && (key == "format" || key == "version" || key == "root" || key == "sets")) throw Diverged();
+      return;
+    }
+    if (set >= lists_.size()) lists_.resize(set + 1, 0);
+    const int list = ListOf(key);
+    if (list >= 0) {
+      // A list named twice: the two-pass load keeps the last.
+      if (lists_[set] & (1u << list)) throw Diverged();
+      lists_[set] |= 1u << list;
+    } else if (set < begun_.size() && key != "otherElements") {
+      throw Diverged();
+    }
+  }
+
+  void Element(size_t set, int list, size_t index, const QelModelJsonTree& element) override {
+    if (element.HasDuplicateKeys()) throw Diverged();
+    if (!loader_) Begin();
+    Where top;
+    const Where setsAt = top.Key("sets");
+    BeginSets(set, setsAt);
+    Begun& begun = begun_[set];
+    if (list < begun.list) throw Diverged();
+    begun.list = list;
+    const Where at = setsAt.At(static_cast<int>(set));
+    const Where listAt = at.Key(QelModelJsonReader::kListKeys[list]);
+    loader_->Element(begun.set.get(), list, element.Root(), listAt.At(static_cast<int>(index)));
+  }
+
+ private:
+  struct Begun {
+    QelBaseUnknown_var set;
+    int list = 0;  // the last list an element came from
+  };
+
+  static int ListOf(const std::string& key) {
+    for (int k = 0; k < 3; ++k)
+      if (key == QelModelJsonReader::kListKeys[k]) return k;
+    return -1;
+  }
+
+  void Begin() {
+    builder_ = std::make_unique<QelModelBuilder>(Loader::RootDesc(doc_));
+    builder_->SetSourceName(sourceName_);
+    loader_ = std::make_unique<Loader>(*builder_, text_, noLists_);
+    loader_->Top(doc_);
+  }
+
+  // Sets up to `set`: those before it are whole and load as a whole (their lists are
+  // empty, or they would have begun already).
+  void BeginSets(size_t set, const Where& setsAt) {
+    const Json& sets = doc_.at("sets");
+    while (begun_.size() <= set) {
+      const size_t i = begun_.size();
+      const Where at = setsAt.At(static_cast<int>(i));
+      if (i < set) {
+        loader_->Set(sets.at(i), at, i);
+        begun_.push_back(Begun{});
+        begun_.back().list = 3;
+      } else {
+        begun_.push_back(Begun{loader_->BeginSet(sets.at(i), at), 0});
+      }
+    }
+  }
+
+  const std::string& text_;
+  const std::string& sourceName_;
+  Json doc_;
+  std::unique_ptr<QelModelBuilder> builder_;
+  std::unique_ptr<Loader> loader_;
+  const std::vector<QelModelJsonReader::SetLists> noLists_;
+  std::vector<Begun> begun_;       // the sets begun, in order
+  std::vector<unsigned> lists_;    // per set, the lists named so far
 };
 
 // The parser quotes what it last read, which for a binary file is raw bytes: escape what
@@ -529,6 +716,14 @@ HRESULT QelModelLoader::LoadText(const std::string& text, const std::string& sou
   root = nullptr;
   error.clear();
   try {
+    // Most files load in one pass; the others, and every refusal, in two.
+    try {
+      root = StreamLoader(text, sourceName).Load();
+      return S_OK;
+    } catch (const StreamLoader::Diverged&) {
+    } catch (const std::exception&) {
+    }
+    root = nullptr;
     Json doc;
     std::vector<QelModelJsonReader::SetLists> lists;
     try {
