@@ -388,6 +388,15 @@ TEST_F(ToolboxTest, FactoriesFilterOtherSetsAndClipInTheContext) {
   ASSERT_EQ(filters->GetFilter(path.get(), true, filter), S_OK) << "the view holds all of its set";
   EXPECT_FALSE(filter->IsFilteredOut(theirs.get()));
   EXPECT_TRUE(filter->IsKeptIn(mine.get()));
+  // The filter looks objects up in an index of its paths: a path its component gets after
+  // the filter was first asked still counts.
+  QelVar<QelIDriFilterComponent> component = QelVar<QelIDriFilterComponent>::Retain(filter->GetComponent(0));
+  ASSERT_TRUE(component);
+  auto later = RootPath();
+  later->AddChildElement(theirs.get());
+  component->AddPathElement(later.get());
+  EXPECT_TRUE(filter->IsFilteredOut(theirs.get()));
+  EXPECT_FALSE(filter->IsFilteredOut(mine.get()));
 
   QelVar<QelIDriClippingFactory> clippings{view.get()};
   ASSERT_TRUE(clippings);

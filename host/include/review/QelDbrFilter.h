@@ -2,6 +2,7 @@
 // QelDbrFilter: a review filter of a given type on a root path, made of components; while
 // applied to a viewpoint it leaves out every object a component names. Type 0 is the only
 // type: leave out the named objects. Counted; holds its components and root path.
+#include <unordered_set>
 #include <vector>
 
 #include "QelIDriFilterComponent.h"
@@ -29,6 +30,14 @@ class QelDbrFilter : public QelIVisuObjectFilter {
  private:
   int type_;
   QelVar<QelPathElement> root_;
+  // The objects the components' paths end at, by identity, indexed as paths come: a
+  // capture's filter names every annotation outside its view, and every drawn object asks.
+  // A component only grows, so the paths already indexed stand.
+  void IndexNewPaths();
+
   std::vector<QelVar<QelIDriFilterComponent>> components_;
+  std::vector<int> indexedPaths_;  // per component
+  std::unordered_set<const QelBaseUnknown*> leaves_;
   std::vector<QelBaseUnknown_var> kept_;
+  std::unordered_set<const QelBaseUnknown*> keptIdentities_;
 };

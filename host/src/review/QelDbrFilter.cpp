@@ -19,22 +19,26 @@ QelIDriFilterComponent* QelDbrFilter::GetComponent(int index) const {
 
 bool QelDbrFilter::IsFilteredOut(QelBaseUnknown* object) {
   if (!object) return false;
-  for (const auto& component : components_) {
-    for (int i = 0, n = component->GetPathCount(); i < n; ++i) {
+  IndexNewPaths();
+  return leaves_.count(object->GetImpl()) > 0;
+}
+
+void QelDbrFilter::IndexNewPaths() {
+  indexedPaths_.resize(components_.size(), 0);
+  for (size_t c = 0; c < components_.size(); ++c) {
+    QelIDriFilterComponent* component = components_[c].get();
+    for (int i = indexedPaths_[c], n = component->GetPathCount(); i < n; ++i) {
       QelPathElement* path = component->GetPath(i);
-      if (path && path->GetLeaf() && path->GetLeaf()->IsEqual(object)) return true;
+      if (QelBaseUnknown_var leaf = path ? path->GetLeaf() : nullptr) leaves_.insert(leaf->GetImpl());
     }
+    indexedPaths_[c] = component->GetPathCount();
   }
-  return false;
 }
 
 void QelDbrFilter::Keep(QelBaseUnknown* object) {
-  if (object) kept_.push_back(QelBaseUnknown_var::Retain(object));
+  if (!object) return;
+  kept_.push_back(QelBaseUnknown_var::Retain(object));
+  keptIdentities_.insert(object->GetImpl());
 }
 
-bool QelDbrFilter::IsKeptIn(QelBaseUnknown* object) {
-  if (!object) return false;
-  for (const auto& kept : kept_)
-    if (kept->IsEqual(object)) return true;
-  return false;
-}
+bool QelDbrFilter::IsKeptIn(QelBaseUnknown* object) { return object && keptIdentities_.count(object->GetImpl()) > 0; }
