@@ -221,6 +221,8 @@ TEST(QelReportCommandTest, TheCsvHoldsExactlyTheModelsAnnotationsWithTheirStates
         << name << ": " << byName[name]["why hidden"];
   }
   EXPECT_EQ(byName["Datum A"]["shown"], "no");
+  EXPECT_EQ(byName["Datum A"]["value"], "A");
+  EXPECT_EQ(byName["Datum A"]["unit"], "");
   EXPECT_EQ(byName["Datum A"]["why hidden"], "row \"Annotation Types/By kind/Datums/A\" is not ticked");
   for (const char* name : {"Flatness 0.05", "Position 0.1", "General Note"}) {
     EXPECT_EQ(byName[name]["shown"], "yes") << name;

@@ -169,10 +169,13 @@ QelReportContent QelReportContent::Collect(QelHostSession& session, const std::s
       }
       row.kind = KindOf(row.code);
       row.value = QelAnnotationLabel::Text(a);
+      // A datum says its letter, the name its row shows ("A" for "Datum A"); it has no unit.
+      if (row.value.empty() && row.code == 3) row.value = QelHostDisplayReasons::RowName(a);
       row.datums = DatumsOf(row.value);
       if (hasTolerance) row.tolerance = Number(tolerance);
       // An angle's values are in degrees, whatever the model's length unit.
-      if (hasTolerance || !row.value.empty()) row.unit = row.subType == "Angle" ? "\u00b0" : content.unit;
+      if (hasTolerance || (!row.value.empty() && row.code != 3))
+        row.unit = row.subType == "Angle" ? "\u00b0" : content.unit;
       row.shown = setShown && IsShown(a);
       if (!row.shown) row.why = QelHostDisplayReasons::WhyNotDrawn(a, rows, session.ActivatedCapture());
       index[a->GetImpl()] = content.annotations.size();
