@@ -90,21 +90,11 @@ struct Printer {
     if (!lumSet) return;
     QelVar<QelILumCollection> list;
     lumSet->GetElements(list);
-    Each(list, [&](QelBaseUnknown* a) { Annotation(a, depth + 1); });
+    QelLumForEachItem(list.get(), [&](QelBaseUnknown* a) { Annotation(a, depth + 1); });
     lumSet->GetViews(list);
-    Each(list, [&](QelBaseUnknown* v) { View(v, depth + 1); });
+    QelLumForEachItem(list.get(), [&](QelBaseUnknown* v) { View(v, depth + 1); });
     lumSet->GetCaptures(list);
-    Each(list, [&](QelBaseUnknown* c) { Capture(c, depth + 1); });
-  }
-
-  template <class Fn>
-  void Each(const QelVar<QelILumCollection>& list, Fn fn) {
-    uint32_t count = 0;
-    if (list) list->GetCount(count);
-    for (uint32_t i = 0; i < count; ++i) {
-      QelBaseUnknown_var item;
-      if (list->GetItem(i, item) == S_OK) fn(item.get());
-    }
+    QelLumForEachItem(list.get(), [&](QelBaseUnknown* c) { Capture(c, depth + 1); });
   }
 
   void Annotation(QelBaseUnknown* annotation, int depth) {
@@ -156,7 +146,7 @@ struct Printer {
     QelVar<QelILumCollection> elements;
     if (tpsView) tpsView->GetElements(elements);
     std::string names;
-    Each(elements, [&](QelBaseUnknown* e) { names += (names.empty() ? "" : ", ") + AliasOf(e); });
+    QelLumForEachItem(elements.get(), [&](QelBaseUnknown* e) { names += (names.empty() ? "" : ", ") + AliasOf(e); });
     if (!names.empty()) text += ", shows " + names;
     Line(depth, text);
   }

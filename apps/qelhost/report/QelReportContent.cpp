@@ -37,16 +37,6 @@ std::string Number(double v) {
   return text;
 }
 
-template <class Fn>
-void Each(const QelVar<QelILumCollection>& list, Fn fn) {
-  uint32_t count = 0;
-  if (list) list->GetCount(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    QelBaseUnknown_var item;
-    if (list->GetItem(i, item) == S_OK && item) fn(item.get());
-  }
-}
-
 void ProductPaths(QelBaseUnknown* product, const std::string& parent,
                   std::unordered_map<const void*, std::string>& paths) {
   const std::string path = parent.empty() ? Alias(product) : parent + "/" + Alias(product);
@@ -138,7 +128,7 @@ QelReportContent QelReportContent::Collect(QelHostSession& session, const std::s
     std::unordered_map<const void*, size_t> index;  // annotation -> row, within this set
     QelVar<QelILumCollection> list;
     lumSet->GetElements(list);
-    Each(list, [&](QelBaseUnknown* a) {
+    QelLumForEachItem(list.get(), [&](QelBaseUnknown* a) {
       Annotation row;
       row.product = product;
       row.set = setName;
@@ -184,12 +174,12 @@ QelReportContent QelReportContent::Collect(QelHostSession& session, const std::s
 
     std::unordered_map<const void*, std::vector<size_t>> viewElements;
     lumSet->GetViews(list);
-    Each(list, [&](QelBaseUnknown* v) {
+    QelLumForEachItem(list.get(), [&](QelBaseUnknown* v) {
       QelVar<QelILumCollection> elements;
       if (QelVar<QelITPSView> view{v}) view->GetElements(elements);
       std::vector<size_t>& held = viewElements[v->GetImpl()];
       const std::string viewName = Alias(v);
-      Each(elements, [&](QelBaseUnknown* e) {
+      QelLumForEachItem(elements.get(), [&](QelBaseUnknown* e) {
         auto found = index.find(e->GetImpl());
         if (found == index.end()) return;
         held.push_back(found->second);
@@ -197,7 +187,7 @@ QelReportContent QelReportContent::Collect(QelHostSession& session, const std::s
       });
     });
     lumSet->GetCaptures(list);
-    Each(list, [&](QelBaseUnknown* c) {
+    QelLumForEachItem(list.get(), [&](QelBaseUnknown* c) {
       Capture capture;
       capture.set = setName;
       capture.name = Alias(c);

@@ -20,6 +20,7 @@
 #include "QelListValQelUnicodeString.h"
 #include "QelModelScene.h"
 #include "QelPngWriter.h"
+#include "QelReportPage.h"
 #include "QelReviewFramework.h"
 
 namespace {
@@ -76,20 +77,6 @@ size_t Width(const std::string& utf8) {
 std::string Pad(const std::string& text, size_t width) {
   const size_t w = Width(text);
   return text + std::string(w < width ? width - w : 0, ' ');
-}
-
-std::string Html(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 // A file name made of the item's name: letters, digits, '.', '-' and '_' kept.
@@ -149,14 +136,14 @@ bool WriteThumbnails(QelHostSession& session, OpenBrowser& browser, const std::s
   QelUnicodeString title;
   if (QelVar<QelIDbrBrowserContext> context{browser->GetBrowserContext().get()}) context->GetBrowserTitle(title);
   std::string html =
-      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + Html(title.Utf8()) + "</title>\n"
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + QelReportPage::Escape(title.Utf8()) + "</title>\n"
       "<style>body{font-family:sans-serif;margin:1em}section{margin-bottom:1.5em}"
       "figure{display:inline-block;margin:.5em;text-align:center;vertical-align:top}"
       "img{width:288px;height:216px;border:1px solid #888}figcaption{max-width:288px}"
-      ".description{color:#555}</style></head><body>\n<h1>" + Html(title.Utf8()) + "</h1>\n";
+      ".description{color:#555}</style></head><body>\n<h1>" + QelReportPage::Escape(title.Utf8()) + "</h1>\n";
   int number = 0, failed = 0, skipped = 0;
   for (const auto& node : browser->GetNodes()) {
-    html += "<section>\n<h2>" + Html(node.name.Str()) + "</h2>\n";
+    html += "<section>\n<h2>" + QelReportPage::Escape(node.name.Str()) + "</h2>\n";
     if (node.items.Size() == 0) html += "<p>(no items)</p>\n";
     for (const auto& item : node.items) {
       ++number;
@@ -169,7 +156,7 @@ bool WriteThumbnails(QelHostSession& session, OpenBrowser& browser, const std::s
       if (!via) {
         ++skipped;
         out << ": not a light view or capture, no preview\n";
-        html += "<figure><figcaption><b>" + Html(name) + "</b><br><span class=\"description\">(not loaded light: no preview)</span></figcaption></figure>\n";
+        html += "<figure><figcaption><b>" + QelReportPage::Escape(name) + "</b><br><span class=\"description\">(not loaded light: no preview)</span></figcaption></figure>\n";
         continue;
       }
       QelPixelImage* raw = nullptr;
@@ -181,12 +168,12 @@ bool WriteThumbnails(QelHostSession& session, OpenBrowser& browser, const std::s
       if (!why.empty()) {
         ++failed;
         out << ": " << why << '\n';
-        html += "<figure><figcaption><b>" + Html(name) + "</b> (no picture)</figcaption></figure>\n";
+        html += "<figure><figcaption><b>" + QelReportPage::Escape(name) + "</b> (no picture)</figcaption></figure>\n";
         continue;
       }
       out << " -> " << file << '\n';
-      html += "<figure><img src=\"" + Html(file) + "\" alt=\"" + Html(name) + "\"><figcaption><b>" + Html(name) +
-              "</b><br><span class=\"description\">" + Html(description) + "</span></figcaption></figure>\n";
+      html += "<figure><img src=\"" + QelReportPage::Escape(file) + "\" alt=\"" + QelReportPage::Escape(name) + "\"><figcaption><b>" + QelReportPage::Escape(name) +
+              "</b><br><span class=\"description\">" + QelReportPage::Escape(description) + "</span></figcaption></figure>\n";
     }
     html += "</section>\n";
   }

@@ -29,6 +29,12 @@ std::vector<QelVidWidget*> ChildrenInOrder(QelVidWidget* w) {
 
 QelVidWidget* Descendant(QelVidWidget* w, const char* name) { return w ? w->FindDescendant(name) : nullptr; }
 
+// The label part of a property row's frame; null for any other widget.
+QelVidWidget* RowLabel(QelVidWidget* w) {
+  auto* frame = dynamic_cast<QelVidCtlFrame*>(w);
+  return frame && frame->IsRow() ? Descendant(frame, "PropertyLabel") : nullptr;
+}
+
 // A property row's frame: its label, its visible check part, and whether it edits a range.
 void ReadRowFrame(QelVidWidget* frame, Row& row) {
   row.row = QelVar<QelVidWidget>::Retain(frame);
@@ -74,24 +80,13 @@ void WalkExpander(QelVidCtlExpander* expander, std::vector<Row>& rows) {
 void Walk(QelVidWidget* w, std::vector<Row>& rows) {
   if (!w || !w->GetVisibleFlag()) return;
   if (auto* expander = dynamic_cast<QelVidCtlExpander*>(w)) return WalkExpander(expander, rows);
-  auto* frame = dynamic_cast<QelVidCtlFrame*>(w);
-  if (frame && frame->IsRow() && Descendant(frame, "PropertyLabel")) {
+  if (RowLabel(w)) {
     Row row;
-    ReadRowFrame(frame, row);
+    ReadRowFrame(w, row);
     rows.push_back(std::move(row));
     return;
   }
   for (QelVidWidget* child : ChildrenInOrder(w)) Walk(child, rows);
-}
-
-bool IsRowFrame(QelVidWidget* w) {
-  auto* frame = dynamic_cast<QelVidCtlFrame*>(w);
-  return frame && frame->IsRow();
-}
-
-std::string LabelOf(QelVidWidget* frame) {
-  QelVidWidget* label = Descendant(frame, "PropertyLabel");
-  return label ? label->TextAttribute("text").Utf8() : std::string();
 }
 
 enum class Reach { No, Found, Folded };
@@ -119,8 +114,8 @@ Reach FindAt(QelVidWidget* w, std::string_view path, Row& row, std::string_view&
     row = std::move(own);
     return Reach::Folded;
   }
-  if (IsRowFrame(w) && Descendant(w, "PropertyLabel")) {
-    if (LabelOf(w) != path) return Reach::No;
+  if (QelVidWidget* label = RowLabel(w)) {
+    if (label->TextAttribute("text").Utf8() != path) return Reach::No;
     ReadRowFrame(w, row);
     return Reach::Found;
   }

@@ -119,10 +119,8 @@ QelHostWebApi::QelHostWebApi(QelHostSession& session) : session_(session) {
     std::vector<QelBaseUnknown_var> annotations;
     QelVar<QelILumCollection> elements;
     if (QelVar<QelILumSet> lumSet{set.get()}) lumSet->GetElements(elements);
-    uint32_t count = 0;
-    if (elements) elements->GetCount(count);
-    for (uint32_t i = 0; i < count; ++i)
-      if (QelBaseUnknown_var item; elements->GetItem(i, item) == S_OK && item) annotations.push_back(item);
+    QelLumForEachItem(elements.get(),
+                      [&](QelBaseUnknown* item) { annotations.push_back(QelBaseUnknown_var::Retain(item)); });
     annotationsBySet_.emplace_back(set, std::move(annotations));
   }
 

@@ -17,3 +17,13 @@ class QelILumCollection : public virtual QelBaseUnknown {
  protected:
   ~QelILumCollection() override = default;
 };
+
+// Calls `fn` with each item of `list` in order (a null list has none); an item the list
+// does not hand out, or hands out null, is skipped.
+template <class Fn>
+void QelLumForEachItem(QelILumCollection* list, Fn&& fn) {
+  uint32_t count = 0;
+  if (!list || list->GetCount(count) != S_OK) return;
+  for (uint32_t i = 0; i < count; ++i)
+    if (QelBaseUnknown_var item; list->GetItem(i, item) == S_OK && item) fn(item.get());
+}

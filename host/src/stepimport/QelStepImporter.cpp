@@ -142,18 +142,28 @@ class ProductWalker {
       return;
     }
     if (depth >= kMaxProductDepth) throw std::runtime_error("products nested more than 200 levels deep");
-    TDF_LabelSequence components;
-    XCAFDoc_ShapeTool::GetComponents(prototype, components);
-    for (const TDF_Label& component : components) {
-      TDF_Label referred;
-      if (!XCAFDoc_ShapeTool::GetReferredShape(component, referred)) continue;
+    ForEachComponent(prototype, [&](const TDF_Label& component, const TDF_Label& referred) {
       std::string alias = NameOf(component);
       if (alias.empty()) alias = NameOf(referred);
       if (alias.empty()) alias = "Part." + std::to_string(++unnamed_);
       QelBaseUnknown_var child = builder_.AddProduct(
           product, {.alias = alias, .placement = Placement(XCAFDoc_ShapeTool::GetLocation(component).Transformation())});
       Walk(referred, child, depth + 1);
+      return true;
+    });
+  }
+
+  // Calls fn(component, referred shape) for each component of an assembly that refers to a
+  // shape, until fn answers false; false then.
+  template <class Fn>
+  static bool ForEachComponent(const TDF_Label& assembly, Fn&& fn) {
+    TDF_LabelSequence components;
+    XCAFDoc_ShapeTool::GetComponents(assembly, components);
+    for (const TDF_Label& component : components) {
+      TDF_Label referred;
+      if (XCAFDoc_ShapeTool::GetReferredShape(component, referred) && !fn(component, referred)) return false;
     }
+    return true;
   }
 
   struct Part {
@@ -166,24 +176,17 @@ class ProductWalker {
   // one product is one product whatever labels its shape got.
   bool OneProduct(const TDF_Label& assembly) const {
     if (products_.labels.empty() && products_.count != 1) return false;
-    TDF_LabelSequence components;
-    XCAFDoc_ShapeTool::GetComponents(assembly, components);
-    for (const TDF_Label& component : components) {
-      TDF_Label referred;
-      if (XCAFDoc_ShapeTool::GetReferredShape(component, referred) && products_.labels.count(Entry(referred))) return false;
-    }
-    return true;
+    return ForEachComponent(assembly, [&](const TDF_Label&, const TDF_Label& referred) {
+      return products_.labels.count(Entry(referred)) == 0;
+    });
   }
 
   void Gather(const TDF_Label& prototype, const QelBaseUnknown_var& product, int depth) {
     if (depth >= kMaxProductDepth) throw std::runtime_error("products nested more than 200 levels deep");
-    TDF_LabelSequence components;
-    XCAFDoc_ShapeTool::GetComponents(prototype, components);
-    for (const TDF_Label& component : components) {
-      TDF_Label referred;
-      if (!XCAFDoc_ShapeTool::GetReferredShape(component, referred)) continue;
+    ForEachComponent(prototype, [&](const TDF_Label&, const TDF_Label& referred) {
       if (productOf.emplace(Entry(referred), product).second) Gather(referred, product, depth + 1);
-    }
+      return true;
+    });
   }
   std::unordered_map<std::string, QelBaseUnknown_var> productOf;
   std::unordered_map<std::string, Part> parts;
