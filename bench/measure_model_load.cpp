@@ -25,6 +25,7 @@
 #include "QelModelGenerator.h"
 #include "QelModelJsonWriter.h"
 #include "QelModelLoader.h"
+#include "QelSysHeap.h"
 
 namespace {
 // Keeps nothing: what the parser alone costs.
@@ -71,6 +72,8 @@ long ResidentKiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As a host sets its heap up (qelhost does), so the figures are what a reviewer gets.
+  QelSysKeepFreedHeap();
   const std::string action = argc > 1 ? argv[1] : "";
   if (action == "generate" && argc == 4) {
     std::ofstream out(argv[3], std::ios::binary);
@@ -90,6 +93,7 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpuSeconds = CpuSeconds() - cpu;
     const long loaded = PeakKiB();
+    if (getenv("SMAPS")) { std::ifstream in("/proc/self/smaps"); std::string l; while (std::getline(in, l)) if (l.find(" rw-p ")!=std::string::npos || l.rfind("Rss",0)==0 || l.rfind("AnonHuge",0)==0 || l.rfind("VmFlags",0)==0) std::fprintf(stderr, "%s\n", l.c_str()); }
     std::printf("load %.3f s CPU (%.3f s wall), peak resident %ld KiB (at start %ld KiB), the model alone %ld KiB\n",
                 cpuSeconds, seconds, loaded, before, ResidentKiB());
     return 0;

@@ -26,12 +26,17 @@ QelLumAnnotation::QelLumAnnotation(QelLumAnnotationSet* set, const QelModelAnnot
       geometry_(desc.geometry),
       isDefault_(desc.isDefault),
       visu_(desc.visu),
-      anchor_(desc.anchor),
-      segments_(desc.segments),
-      leader_(desc.leader),
-      frame_(desc.frame),
-      dimension_(desc.dimension) {}
+      anchor_(desc.anchor) {
+  if (!desc.segments.empty() || desc.leader || desc.frame || desc.dimension) {
+    drawing_ = std::make_unique<const Drawing>(Drawing{desc.segments, desc.leader, desc.frame, desc.dimension});
+  }
+}
 QelLumAnnotation::~QelLumAnnotation() = default;
+
+const QelLumAnnotation::Drawing& QelLumAnnotation::Drawn() const {
+  static const Drawing none;
+  return drawing_ ? *drawing_ : none;
+}
 
 void* QelLumAnnotation::QueryDirect(const QelIID& iid) {
   if (iid == ClassIID) return this;
@@ -77,14 +82,15 @@ HRESULT QelLumAnnotation::GetAnchor(QelMathPoint& anchor) {
 }
 
 HRESULT QelLumAnnotation::GetSegmentCount(int& count) {
-  count = static_cast<int>(segments_.size());
+  count = static_cast<int>(Drawn().segments.size());
   return S_OK;
 }
 
 HRESULT QelLumAnnotation::GetSegment(int index, QelMathPoint& from, QelMathPoint& to) {
-  if (index < 0 || index >= static_cast<int>(segments_.size())) return E_FAIL;
-  from = segments_[index].from;
-  to = segments_[index].to;
+  const std::vector<QelModelSegment>& segments = Drawn().segments;
+  if (index < 0 || index >= static_cast<int>(segments.size())) return E_FAIL;
+  from = segments[index].from;
+  to = segments[index].to;
   return S_OK;
 }
 
@@ -141,25 +147,27 @@ std::string SizePrefix(const std::string& subType) {
 }  // namespace
 
 std::vector<std::string> QelLumAnnotation::Compartments() const {
-  if (frame_) {
+  const std::optional<QelModelToleranceFrame>& frame = Frame();
+  const std::optional<QelModelDimensionValue>& dimension = Dimension();
+  if (frame) {
     std::vector<std::string> out;
     const std::string symbol = Symbol(subTypeName_);
     out.push_back(symbol.empty() ? subTypeName_ : symbol);
-    std::string zone = frame_->zoneShape == "diameter"            ? "\u2300"
-                       : frame_->zoneShape == "spherical diameter" ? "S\u2300"
+    std::string zone = frame->zoneShape == "diameter"            ? "\u2300"
+                       : frame->zoneShape == "spherical diameter" ? "S\u2300"
                                                                    : "";
-    zone += Number(frame_->zone);
-    if (frame_->material == "M") zone += " \u24C2";
-    if (frame_->material == "L") zone += " \u24C1";
+    zone += Number(frame->zone);
+    if (frame->material == "M") zone += " \u24C2";
+    if (frame->material == "L") zone += " \u24C1";
     out.push_back(zone);
-    for (const std::string& datum : frame_->datums) out.push_back(datum);
+    for (const std::string& datum : frame->datums) out.push_back(datum);
     return out;
   }
-  if (dimension_) {
+  if (dimension) {
     const bool angle = subTypeName_ == "Angle";
     const std::string unit = angle ? "\u00B0" : "";
     std::string text = SizePrefix(subTypeName_);
-    const auto& d = *dimension_;
+    const auto& d = *dimension;
     if (d.limits && d.upper && d.lower) {
       text += Number(*d.upper) + unit + " / " + Number(*d.lower) + unit;
     } else {

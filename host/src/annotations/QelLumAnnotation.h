@@ -3,6 +3,7 @@
 // annotated geometry (QelILumGeometry), possibly a text or dimension visualisation object.
 // Its set is a weak link; it carries its naming, type code, tolerance value, default flag
 // and a little geometry to draw.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,9 +63,9 @@ class QelLumAnnotation : public QelModelObject,
   const std::optional<double>& Tolerance() const { return tolerance_; }
   bool IsDefault() const { return isDefault_; }
   const std::vector<std::string>& NavigationNames() const { return navigationNames_; }
-  const std::optional<QelMathPoint>& Leader() const { return leader_; }
-  const std::optional<QelModelToleranceFrame>& Frame() const { return frame_; }
-  const std::optional<QelModelDimensionValue>& Dimension() const { return dimension_; }
+  const std::optional<QelMathPoint>& Leader() const { return Drawn().leader; }
+  const std::optional<QelModelToleranceFrame>& Frame() const { return Drawn().frame; }
+  const std::optional<QelModelDimensionValue>& Dimension() const { return Drawn().dimension; }
   // What the annotation says, as one line a person reads: a tolerance frame's compartments
   // ("⌖ | ⌀0.75 Ⓜ | A | B"), a dimension's nominal and tolerance, a datum's letter; the
   // alias when it says nothing more. `Compartments` gives the same split at its bars.
@@ -86,8 +87,15 @@ class QelLumAnnotation : public QelModelObject,
   bool isDefault_;
   QelAnnotationVisu visu_;
   QelMathPoint anchor_;
-  std::vector<QelModelSegment> segments_;
-  std::optional<QelMathPoint> leader_;
-  std::optional<QelModelToleranceFrame> frame_;
-  std::optional<QelModelDimensionValue> dimension_;
+  // What only some annotations carry, apart: a model holds hundreds of thousands of
+  // annotations, and most have none of it.
+  struct Drawing {
+    std::vector<QelModelSegment> segments;
+    std::optional<QelMathPoint> leader;
+    std::optional<QelModelToleranceFrame> frame;
+    std::optional<QelModelDimensionValue> dimension;
+  };
+  const Drawing& Drawn() const;
+
+  std::unique_ptr<const Drawing> drawing_;  // null when it would be empty
 };

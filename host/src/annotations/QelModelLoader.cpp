@@ -22,6 +22,7 @@
 #include "QelModelIdIndex.h"
 #include "QelModelJsonReader.h"
 #include "QelModelShapes.h"
+#include "QelSysHeap.h"
 #include "QelTPSTypeClassifier.h"
 
 namespace {
@@ -29,6 +30,8 @@ using Json = nlohmann::json;
 
 // Larger files are refused before anything is read (docs/model-format.md).
 constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;
+// A loaded model holds about five and a half times its file's size (docs/model-memory.md).
+constexpr size_t kModelBytesPerTextByte = 6;
 
 // A position in the document, formatted only when something is wrong.
 struct Where {
@@ -170,8 +173,9 @@ class StreamLoader;
 
 class Loader {
  public:
-  Loader(QelModelBuilder& builder, const std::string& text, const std::vector<QelModelJsonReader::SetLists>& lists)
-      : builder_(builder), text_(text), lists_(lists) {
+  Loader(QelModelBuilder& builder, const std::string& text, const std::vector<QelModelJsonReader::SetLists>& lists,
+         QelSysHeapGrowth& heap)
+      : builder_(builder), text_(text), lists_(lists), heap_(heap) {
     // About one identifier per 130 bytes in files of many annotations; growing the index
     // would rehash it a dozen times.
     ids_.Reserve(text.size() / 128);
@@ -280,6 +284,7 @@ class Loader {
     if (id.empty()) throw Refused(idAt, "empty identifier");
     if (!ids_.Add(id).second) throw Refused(idAt, "duplicate identifier '" + id + "'");
     entries_.push_back(Entry{QelBaseUnknown_var(made), set, kind});
+    heap_.Grown();
   }
 
   template <class J>
@@ -563,6 +568,7 @@ class Loader {
   QelModelBuilder& builder_;
   const std::string& text_;
   const std::vector<QelModelJsonReader::SetLists>& lists_;
+  QelSysHeapGrowth& heap_;
   QelModelIdIndex ids_;
   std::vector<Entry> entries_;  // by the identifier's number in ids_
 };
@@ -577,7 +583,8 @@ class StreamLoader : public QelModelJsonReader::Sink {
  public:
   struct Diverged {};
 
-  StreamLoader(const std::string& text, const std::string& sourceName) : text_(text), sourceName_(sourceName) {}
+  StreamLoader(const std::string& text, const std::string& sourceName, QelSysHeapGrowth& heap)
+      : text_(text), sourceName_(sourceName), heap_(heap) {}
 
   QelBaseUnknown_var Load() {
     if (!QelModelJsonReader::Stream(text_, doc_, *this)) throw Diverged();
@@ -649,7 +656,7 @@ class StreamLoader : public QelModelJsonReader::Sink {
   void Begin() {
     builder_ = std::make_unique<QelModelBuilder>(Loader::RootDesc(doc_));
     builder_->SetSourceName(sourceName_);
-    loader_ = std::make_unique<Loader>(*builder_, text_, noLists_);
+    loader_ = std::make_unique<Loader>(*builder_, text_, noLists_, heap_);
     loader_->Top(doc_);
   }
 
@@ -672,6 +679,7 @@ class StreamLoader : public QelModelJsonReader::Sink {
 
   const std::string& text_;
   const std::string& sourceName_;
+  QelSysHeapGrowth& heap_;
   Json doc_;
   std::unique_ptr<QelModelBuilder> builder_;
   std::unique_ptr<Loader> loader_;
@@ -711,14 +719,15 @@ std::string LineAndColumn(const std::string& text, size_t offset) {
 }
 }  // namespace
 
-HRESULT QelModelLoader::LoadText(const std::string& text, const std::string& sourceName, QelBaseUnknown_var& root,
-                                 std::string& error) {
+namespace {
+HRESULT Load(const std::string& text, const std::string& sourceName, QelBaseUnknown_var& root, std::string& error,
+             QelSysHeapGrowth& heap) {
   root = nullptr;
   error.clear();
   try {
     // Most files load in one pass; the others, and every refusal, in two.
     try {
-      root = StreamLoader(text, sourceName).Load();
+      root = StreamLoader(text, sourceName, heap).Load();
       return S_OK;
     } catch (const StreamLoader::Diverged&) {
     } catch (const std::exception&) {
@@ -737,7 +746,7 @@ HRESULT QelModelLoader::LoadText(const std::string& text, const std::string& sou
     }
     QelModelBuilder builder(Loader::RootDesc(doc));
     builder.SetSourceName(sourceName);
-    Loader(builder, text, lists).Load(doc);
+    Loader(builder, text, lists, heap).Load(doc);
     root = builder.Finish();
     return S_OK;
   } catch (const std::bad_alloc&) {
@@ -748,11 +757,18 @@ HRESULT QelModelLoader::LoadText(const std::string& text, const std::string& sou
   root = nullptr;
   return E_FAIL;
 }
+}  // namespace
+
+HRESULT QelModelLoader::LoadText(const std::string& text, const std::string& sourceName, QelBaseUnknown_var& root,
+                                 std::string& error) {
+  QelSysHeapGrowth heap(text.size() * kModelBytesPerTextByte);
+  return Load(text, sourceName, root, error, heap);
+}
 
 namespace {
 // Reads a regular file of at most kMaxFileBytes into `text`. Opened without blocking and
 // checked on the open descriptor, so a pipe or a device cannot stall or flood the reader.
-bool ReadModelFile(const std::string& path, std::string& text, std::string& error) {
+bool ReadModelFile(const std::string& path, std::string& text, std::string& error, QelSysHeapGrowth& heap) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = path + ": cannot open the file";
@@ -781,6 +797,11 @@ bool ReadModelFile(const std::string& path, std::string& text, std::string& erro
     return false;
   };
   if (static_cast<uint64_t>(info.st_size) > kMaxFileBytes) return tooLarge(static_cast<uint64_t>(info.st_size));
+  // The text is the first block of the model's growth: advised before it is written.
+  heap.Expect(static_cast<size_t>(info.st_size) * kModelBytesPerTextByte);
+  text.reserve(static_cast<size_t>(info.st_size));
+  heap.Grown();
+  heap.Block(text.data(), text.capacity());
   text.resize(static_cast<size_t>(info.st_size));
   size_t got = 0;
   char more[4096];
@@ -810,9 +831,10 @@ HRESULT QelModelLoader::LoadFile(const std::string& path, QelBaseUnknown_var& ro
   root = nullptr;
   error.clear();
   try {
+    QelSysHeapGrowth heap;
     std::string text;
-    if (!ReadModelFile(path, text, error)) return E_FAIL;
-    return LoadText(text, path, root, error);
+    if (!ReadModelFile(path, text, error, heap)) return E_FAIL;
+    return Load(text, path, root, error, heap);
   } catch (const std::bad_alloc&) {
     error = path + ": not enough memory to read the file";
   } catch (const std::exception& e) {
