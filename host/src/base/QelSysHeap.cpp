@@ -53,6 +53,7 @@ void QelSysHeapGrowth::Expect(size_t expectedBytes) {
   seenEnd_ = HeapEnd();
   // The step is what the heap grows by beyond each request: one step (or a few, for the
   // largest builds) holds the whole build, so almost all of it is advised before use.
+  // Like any fixed heap setting, it also stops glibc raising its mmap threshold by itself.
   if (growingBuilds.fetch_add(1) == 0) mallopt(M_TOP_PAD, static_cast<int>(std::min(expectedBytes, kLargestStep)));
 #else
   (void)expectedBytes;
