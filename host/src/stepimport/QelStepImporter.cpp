@@ -178,7 +178,8 @@ class ProductWalker {
   void Gather(const TDF_Label& prototype, const QelBaseUnknown_var& product, int depth) {
     if (depth >= kMaxProductDepth) throw std::runtime_error("products nested more than 200 levels deep");
     ForEachComponent(prototype, [&](const TDF_Label&, const TDF_Label& referred) {
-      if (productOf.emplace(QelStepDocumentLabels::Entry(referred), product).second) Gather(referred, product, depth + 1);
+      if (productOf.emplace(QelStepDocumentLabels::Entry(referred), product).second)
+        Gather(referred, product, depth + 1);
       return true;
     });
   }

@@ -166,7 +166,7 @@ std::vector<std::string> DatumReferences(const Handle(XCAFDoc_DimTolTool)& tool,
   tool->GetDatumWithObjectOfTolerLabels(tolerance, datums);
   std::map<int, std::string> byPosition;
   int unplaced = 1000;
-  Labels::ForEachObject<XCAFDoc_Datum>(datums, [&](const TDF_Label&, const Handle(XCAFDimTolObjects_DatumObject)& object) {
+  Labels::ForEachObject<XCAFDoc_Datum>(datums, [&](const TDF_Label&, const auto& object) {
     const std::string letter = Labels::Text(object->GetName());
     if (letter.empty()) return;
     const int position = object->GetPosition() > 0 ? object->GetPosition() : unplaced++;
@@ -206,8 +206,8 @@ std::optional<size_t> FileDimension(const QelStepDraughting& draughting, const s
   const std::vector<std::string>& names = draughting.DimensionNames();
   for (size_t i = 0; i < names.size(); ++i) {
     const std::optional<double> nominal = draughting.DimensionNominal(i);
-    if (names[i] == name && !taken.count(i) && nominal && std::abs(*nominal - given) <= 1e-9 * std::max(1.0, std::abs(given)))
-      return i;
+    if (names[i] != name || taken.count(i) || !nominal) continue;
+    if (std::abs(*nominal - given) <= 1e-9 * std::max(1.0, std::abs(given))) return i;
   }
   for (size_t i = 0, at = 0; i < names.size(); ++i)
     if (names[i] == name && at++ == nth && !taken.count(i)) return i;
@@ -362,7 +362,8 @@ void QelStepPmiReader::Read(const QelMathPoint& sceneCentre, double sceneSize, s
 }
 
 template <class Object>
-void QelStepPmiReader::Place(Pending& p, const Object& object, bool hasText, const QelStepDraughting& draughting) const {
+void QelStepPmiReader::Place(Pending& p, const Object& object, bool hasText,
+                             const QelStepDraughting& draughting) const {
   std::vector<QelModelSegment> drawn = Segments(object->GetPresentation());
   if (drawn.empty() && !p.fileKey.empty()) drawn = draughting.Drawing(p.fileKey);
   const std::optional<QelMathPoint> geometry = GeometryCentre(p.label);
@@ -374,7 +375,7 @@ void QelStepPmiReader::Place(Pending& p, const Object& object, bool hasText, con
 void QelStepPmiReader::ReadDatums(const QelStepDraughting& draughting, std::vector<Pending>& pending) {
   TDF_LabelSequence labels;
   XCAFDoc_DocumentTool::DimTolTool(document_->Main())->GetDatumLabels(labels);
-  Labels::ForEachObject<XCAFDoc_Datum>(labels, [&](const TDF_Label& label, const Handle(XCAFDimTolObjects_DatumObject)& object) {
+  Labels::ForEachObject<XCAFDoc_Datum>(labels, [&](const TDF_Label& label, const auto& object) {
     const std::string letter = Labels::Text(object->GetName());
     Pending p{label, {}, OwnerOf(label), letter.empty() ? Labels::Entry(label) : letter, "A:" + letter};
     p.desc.alias = "Datum " + letter;
@@ -391,8 +392,7 @@ void QelStepPmiReader::ReadTolerances(const QelStepDraughting& draughting, std::
   Handle(XCAFDoc_DimTolTool) tool = XCAFDoc_DocumentTool::DimTolTool(document_->Main());
   TDF_LabelSequence labels;
   tool->GetGeomToleranceLabels(labels);
-  Labels::ForEachObject<XCAFDoc_GeomTolerance>(labels, [&](const TDF_Label& label,
-                                                           const Handle(XCAFDimTolObjects_GeomToleranceObject)& object) {
+  Labels::ForEachObject<XCAFDoc_GeomTolerance>(labels, [&](const TDF_Label& label, const auto& object) {
     const std::string name = Labels::Text(object->GetSemanticName());
     Pending p{label, {}, OwnerOf(label), {}, "T:" + name};
     double value = object->GetValue();
@@ -421,8 +421,7 @@ void QelStepPmiReader::ReadDimensions(const QelStepDraughting& draughting, std::
   XCAFDoc_DocumentTool::DimTolTool(document_->Main())->GetDimensionLabels(labels);
   std::map<std::string, size_t> seen;  // by name
   std::set<size_t> taken;               // the file's dimensions matched already
-  Labels::ForEachObject<XCAFDoc_Dimension>(labels, [&](const TDF_Label& label,
-                                                       const Handle(XCAFDimTolObjects_DimensionObject)& object) {
+  Labels::ForEachObject<XCAFDoc_Dimension>(labels, [&](const TDF_Label& label, const auto& object) {
     const std::string name = Labels::Text(object->GetSemanticName());
     const std::optional<size_t> match = FileDimension(draughting, name, object->GetValue(), seen[name]++, taken);
     std::string key;
@@ -518,7 +517,7 @@ std::vector<QelStepPmiReader::Saved> QelStepPmiReader::ReadViews(const QelStepDr
   Handle(XCAFDoc_ViewTool) views = XCAFDoc_DocumentTool::ViewTool(document_->Main());
   TDF_LabelSequence labels;
   views->GetViewLabels(labels);
-  Labels::ForEachObject<XCAFDoc_View>(labels, [&](const TDF_Label& label, const Handle(XCAFView_Object)& object) {
+  Labels::ForEachObject<XCAFDoc_View>(labels, [&](const TDF_Label& label, const auto& object) {
     const std::string name = Labels::Text(object->Name());
     const QelStepDraughting::Camera* camera = draughting.FindCamera(name);
     // The translator gives the projection point as the file does, in the camera's own
@@ -576,7 +575,8 @@ void QelStepPmiReader::AddView(const Saved& view, const std::string& mainOwner, 
   QelBaseUnknown_var set = SetFor(owner);
   QelBaseUnknown_var made = builder_.AddView(set, {.alias = name, .plane = view.ClipPlane(), .elements = elements});
   // Named apart from its view, so that a person can tell the two in the panel and files.
-  builder_.AddCapture(set, {.alias = name + " Capture", .view = made.get(), .camera = view.CaptureCamera(sceneCentre, sceneSize)});
+  builder_.AddCapture(
+      set, {.alias = name + " Capture", .view = made.get(), .camera = view.CaptureCamera(sceneCentre, sceneSize)});
   ++viewCount_;
   viewNames_.insert(view.name);
 }

@@ -38,21 +38,21 @@ ReadNames NamesIn(const Handle(TDocStd_Document)& document) {
   Handle(XCAFDoc_DimTolTool) tool = XCAFDoc_DocumentTool::DimTolTool(document->Main());
   TDF_LabelSequence labels;
   tool->GetDatumLabels(labels);
-  Labels::ForEachObject<XCAFDoc_Datum>(labels, [&](const TDF_Label&, const Handle(XCAFDimTolObjects_DatumObject)& object) {
+  Labels::ForEachObject<XCAFDoc_Datum>(labels, [&](const TDF_Label&, const auto& object) {
     names.datums.insert(Labels::Text(object->GetName()));
   });
   labels.Clear();
   tool->GetGeomToleranceLabels(labels);
-  Labels::ForEachObject<XCAFDoc_GeomTolerance>(
-      labels, [&](const TDF_Label&, const Handle(XCAFDimTolObjects_GeomToleranceObject)& object) {
-        names.tolerances.insert(Labels::Text(object->GetSemanticName()));
-      });
+  Labels::ForEachObject<XCAFDoc_GeomTolerance>(labels, [&](const TDF_Label&, const auto& object) {
+    names.tolerances.insert(Labels::Text(object->GetSemanticName()));
+  });
   labels.Clear();
   tool->GetDimensionLabels(labels);
-  Labels::ForEachObject<XCAFDoc_Dimension>(labels, [&](const TDF_Label&, const Handle(XCAFDimTolObjects_DimensionObject)& object) {
+  Labels::ForEachObject<XCAFDoc_Dimension>(labels, [&](const TDF_Label&, const auto& object) {
     // Labels and bare presentations come from other entities than the file's dimensions.
     const XCAFDimTolObjects_DimensionType type = object->GetType();
-    if (type != XCAFDimTolObjects_DimensionType_CommonLabel && type != XCAFDimTolObjects_DimensionType_DimensionPresentation)
+    if (type != XCAFDimTolObjects_DimensionType_CommonLabel &&
+        type != XCAFDimTolObjects_DimensionType_DimensionPresentation)
       names.dimensions.insert(Labels::Text(object->GetSemanticName()));
   });
   return names;
