@@ -234,12 +234,7 @@ class Resolver {
     std::string found;
     for (long r : scan_.Referrers(id)) {
       const std::string_view rs = scan_.At(r);
-      if (IsDimension(rs) || ToleranceName(rs)) {
-        found = Direct(r, rs);
-      } else if (auto rel = Record(rs, "SHAPE_ASPECT_RELATIONSHIP")) {
-        const auto p = Split(*rel);
-        if (p.size() >= 4 && Ref(p[2]) == id) found = Letter(Ref(p[3]));
-      }
+      found = IsDimension(rs) || ToleranceName(rs) ? Direct(r, rs) : RelatedLetter(rs, id);
       if (!found.empty()) return found;
     }
     if (!viaGeometry) return {};
@@ -317,13 +312,15 @@ class Resolver {
     if (std::string letter = Letter(id); !letter.empty()) return letter;
     if (Record(s, "DATUM_FEATURE")) {
       for (long r : scan_.Referrers(id))
-        if (auto rel = Record(scan_.At(r), "SHAPE_ASPECT_RELATIONSHIP")) {
-          const auto p = Split(*rel);
-          if (p.size() >= 4 && Ref(p[2]) == id)
-            if (std::string letter = Letter(Ref(p[3])); !letter.empty()) return letter;
-        }
+        if (std::string letter = RelatedLetter(scan_.At(r), id); !letter.empty()) return letter;
     }
     return {};
+  }
+
+  // "A:<letter>" when `statement` is a shape aspect relationship from `id` to a DATUM.
+  std::string RelatedLetter(std::string_view statement, long id) const {
+    const auto p = Split(Record(statement, "SHAPE_ASPECT_RELATIONSHIP").value_or(std::string_view()));
+    return p.size() >= 4 && Ref(p[2]) == id ? Letter(Ref(p[3])) : std::string();
   }
 
   // "A:<letter>" for a DATUM entity.

@@ -22,7 +22,6 @@
 #include <STEPCAFControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <TDF_LabelSequence.hxx>
-#include <TDF_Tool.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TransferBRep.hxx>
@@ -36,6 +35,7 @@
 #include "QelModelBuilder.h"
 #include "QelStepChildProcess.h"
 #include "QelStepDataScan.h"
+#include "QelStepDocumentLabels.h"
 #include "QelStepReadCheck.h"
 #include "QelStepFileHeader.h"
 #include "QelStepModelTape.h"
@@ -78,12 +78,6 @@ void SilenceTranslator() {
   (void)silenced;
 }
 
-std::string Entry(const TDF_Label& label) {
-  TCollection_AsciiString entry;
-  TDF_Tool::Entry(label, entry);
-  return entry.ToCString();
-}
-
 std::string NameOf(const TDF_Label& label) {
   Handle(TDataStd_Name) name;
   if (!label.FindAttribute(TDataStd_Name::GetID(), name)) return {};
@@ -120,7 +114,7 @@ FileProducts ProductLabels(STEPCAFControl_Reader& reader, const Handle(XCAFDoc_S
     ++out.count;
     const TopoDS_Shape shape = TransferBRep::ShapeResult(process, entity);
     TDF_Label label;
-    if (!shape.IsNull() && shapes->FindShape(shape, label)) out.labels.insert(Entry(label));
+    if (!shape.IsNull() && shapes->FindShape(shape, label)) out.labels.insert(QelStepDocumentLabels::Entry(label));
   }
   return out;
 }
@@ -132,7 +126,7 @@ class ProductWalker {
   ProductWalker(QelStepModelTape& builder, FileProducts products) : builder_(builder), products_(std::move(products)) {}
 
   void Walk(const TDF_Label& prototype, const QelBaseUnknown_var& product, int depth) {
-    const std::string entry = Entry(prototype);
+    const std::string entry = QelStepDocumentLabels::Entry(prototype);
     productOf.emplace(entry, product);
     if (!XCAFDoc_ShapeTool::IsAssembly(prototype) || OneProduct(prototype)) {
       Part& part = parts[entry];
@@ -177,14 +171,15 @@ class ProductWalker {
   bool OneProduct(const TDF_Label& assembly) const {
     if (products_.labels.empty() && products_.count != 1) return false;
     return ForEachComponent(assembly, [&](const TDF_Label&, const TDF_Label& referred) {
-      return products_.labels.count(Entry(referred)) == 0;
+      return products_.labels.count(QelStepDocumentLabels::Entry(referred)) == 0;
     });
   }
 
   void Gather(const TDF_Label& prototype, const QelBaseUnknown_var& product, int depth) {
     if (depth >= kMaxProductDepth) throw std::runtime_error("products nested more than 200 levels deep");
     ForEachComponent(prototype, [&](const TDF_Label&, const TDF_Label& referred) {
-      if (productOf.emplace(Entry(referred), product).second) Gather(referred, product, depth + 1);
+      if (productOf.emplace(QelStepDocumentLabels::Entry(referred), product).second)
+        Gather(referred, product, depth + 1);
       return true;
     });
   }
@@ -349,7 +344,7 @@ bool Translate(const std::string& path, const std::string& text, const QelStepDa
   } else {
     for (const TDF_Label& top : free) {
       std::string alias = NameOf(top);
-      if (alias.empty()) alias = "Part." + Entry(top);
+      if (alias.empty()) alias = "Part." + QelStepDocumentLabels::Entry(top);
       walker.Walk(top, builder.AddProduct(builder.Root(), {.alias = alias}), 1);
     }
   }

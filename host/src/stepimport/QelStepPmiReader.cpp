@@ -5,19 +5,15 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <tuple>
 
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Line.hxx>
-#include <TCollection_HAsciiString.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
-#include <TDF_LabelSequence.hxx>
-#include <TDF_Tool.hxx>
 #include <XCAFDimTolObjects_DatumObject.hxx>
 #include <XCAFDimTolObjects_DimensionObject.hxx>
 #include <XCAFDimTolObjects_GeomToleranceObject.hxx>
@@ -32,15 +28,10 @@
 #include <XCAFView_Object.hxx>
 
 #include "QelModelObject.h"
+#include "QelStepDocumentLabels.h"
 
 namespace {
-std::string Entry(const TDF_Label& label) {
-  TCollection_AsciiString entry;
-  TDF_Tool::Entry(label, entry);
-  return entry.ToCString();
-}
-
-std::string Text(const Handle(TCollection_HAsciiString)& text) { return text.IsNull() ? std::string() : text->ToCString(); }
+using Labels = QelStepDocumentLabels;
 
 QelMathPoint Point(const gp_Pnt& p) { return {p.X(), p.Y(), p.Z()}; }
 QelMathVector Vector(const gp_Dir& d) { return {d.X(), d.Y(), d.Z()}; }
@@ -175,17 +166,13 @@ std::vector<std::string> DatumReferences(const Handle(XCAFDoc_DimTolTool)& tool,
   tool->GetDatumWithObjectOfTolerLabels(tolerance, datums);
   std::map<int, std::string> byPosition;
   int unplaced = 1000;
-  for (const TDF_Label& label : datums) {
-    Handle(XCAFDoc_Datum) datum;
-    if (!label.FindAttribute(XCAFDoc_Datum::GetID(), datum)) continue;
-    Handle(XCAFDimTolObjects_DatumObject) object = datum->GetObject();
-    if (object.IsNull()) continue;
-    const std::string letter = Text(object->GetName());
-    if (letter.empty()) continue;
+  Labels::ForEachObject<XCAFDoc_Datum>(datums, [&](const TDF_Label&, const auto& object) {
+    const std::string letter = Labels::Text(object->GetName());
+    if (letter.empty()) return;
     const int position = object->GetPosition() > 0 ? object->GetPosition() : unplaced++;
     std::string& compartment = byPosition[position];
     if (compartment.find(letter) == std::string::npos) compartment += (compartment.empty() ? "" : "-") + letter;
-  }
+  });
   std::vector<std::string> out;
   for (auto& [position, letters] : byPosition) out.push_back(std::move(letters));
   return out;
@@ -196,6 +183,36 @@ std::optional<QelMathPoint> Leader(const QelMathPoint& anchor, const std::option
   if (!geometry || (*geometry - anchor).Norm() < 1e-6) return std::nullopt;
   return geometry;
 }
+
+// The value given most often, the first in order among equals; `none` when none is given.
+std::string MostFrequent(const std::vector<std::string>& values, const std::string& none) {
+  std::map<std::string, size_t> counts;
+  for (const std::string& value : values) ++counts[value];
+  const std::string* most = &none;
+  size_t highest = 0;
+  for (const auto& [value, count] : counts)
+    if (count > highest) {
+      most = &value;
+      highest = count;
+    }
+  return *most;
+}
+
+// Which of the file's dimensions a translated one is: the first of its name and nominal
+// value not taken yet, else the `nth` of its name if that is not taken: files name many
+// dimensions alike ("diameter").
+std::optional<size_t> FileDimension(const QelStepDraughting& draughting, const std::string& name, double given,
+                                    size_t nth, const std::set<size_t>& taken) {
+  const std::vector<std::string>& names = draughting.DimensionNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::optional<double> nominal = draughting.DimensionNominal(i);
+    if (names[i] != name || taken.count(i) || !nominal) continue;
+    if (std::abs(*nominal - given) <= 1e-9 * std::max(1.0, std::abs(given))) return i;
+  }
+  for (size_t i = 0, at = 0; i < names.size(); ++i)
+    if (names[i] == name && at++ == nth && !taken.count(i)) return i;
+  return std::nullopt;
+}
 }  // namespace
 
 struct QelStepPmiReader::Pending {
@@ -204,6 +221,55 @@ struct QelStepPmiReader::Pending {
   std::string owner;     // entry of the owning prototype, "" when none is known
   std::string datumKey;  // datums repeat once per tolerance that cites them: one per letter
   std::string fileKey;   // how the file's own presentation names it (QelStepDraughting)
+};
+
+struct QelStepPmiReader::Made {
+  QelBaseUnknown_var annotation;
+  std::string owner;
+};
+
+struct QelStepPmiReader::MadeIndex {
+  // The file names a callout's annotation by a key two annotations may share (the rows of
+  // a composite frame carry one name): a view showing the key shows both.
+  std::unordered_map<std::string, std::vector<Made>> byKey;
+  std::unordered_map<std::string, Made> byLabel;
+
+  void AddShownBy(const QelStepDraughting::Camera& camera, std::vector<const Made*>& shown) const {
+    for (const std::string& key : camera.shows)
+      if (auto it = byKey.find(key); it != byKey.end())
+        for (const Made& made : it->second) shown.push_back(&made);
+  }
+};
+
+struct QelStepPmiReader::Saved {
+  std::string name;
+  QelMathPoint eye;
+  QelMathVector sight, up;
+  bool parallel, front, back;
+  double frontAt, backAt;
+  std::vector<const Made*> shown;
+
+  // A saved view clips only where the file asks for a front or back clipping plane: the
+  // front plane faces the camera and cuts what lies before it, the back one what lies
+  // beyond. With both, the front one is kept: a view clips along one plane here.
+  std::optional<QelMathPlane> ClipPlane() const {
+    QelMathVector right = sight.Cross(up);
+    const double rightLength = right.Norm();
+    if (rightLength > 0.0) right = right * (1.0 / rightLength);
+    if (front) return QelMathPlane(eye + sight * frontAt, -sight, right, up);
+    if (back) return QelMathPlane(eye + sight * backAt, sight, -right, up);
+    return std::nullopt;
+  }
+
+  // A parallel projection keeps its picture wherever the eye stands along the line of
+  // sight, and the translator does not give where the view's window lies in its plane:
+  // such a camera looks at the scene's centre from twice the scene's size, so that a
+  // perspective viewer (30-degree field) sees the whole part in the middle.
+  QelModelCameraDesc CaptureCamera(const QelMathPoint& sceneCentre, double sceneSize) const {
+    const double reach = sceneSize > 0.0 ? 2.0 * sceneSize : 1.0;
+    if (parallel) return {sceneCentre - sight * reach, sceneCentre, up};
+    return {eye, eye + sight * std::max((sceneCentre - eye).Dot(sight), reach), up};
+  }
 };
 
 QelStepPmiReader::QelStepPmiReader(const Handle(TDocStd_Document)& document, QelStepModelTape& builder,
@@ -221,13 +287,16 @@ const QelStepToleranceValues& QelStepPmiReader::ToleranceValues() {
   return *toleranceValues_;
 }
 
-std::optional<QelMathPoint> QelStepPmiReader::GeometryCentre(const TDF_Label& label) const {
-  Handle(XCAFDoc_DimTolTool) tool = XCAFDoc_DocumentTool::DimTolTool(document_->Main());
+TDF_LabelSequence QelStepPmiReader::RefShapes(const TDF_Label& label) const {
   TDF_LabelSequence first, second;
-  tool->GetRefShapeLabel(label, first, second);
+  XCAFDoc_DocumentTool::DimTolTool(document_->Main())->GetRefShapeLabel(label, first, second);
   first.Append(second);
+  return first;
+}
+
+std::optional<QelMathPoint> QelStepPmiReader::GeometryCentre(const TDF_Label& label) const {
   Bnd_Box box;
-  for (const TDF_Label& ref : first) {
+  for (const TDF_Label& ref : RefShapes(label)) {
     const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(ref);
     if (!shape.IsNull()) BRepBndLib::Add(shape, box, false);
   }
@@ -240,16 +309,12 @@ std::optional<QelMathPoint> QelStepPmiReader::GeometryCentre(const TDF_Label& la
 // The prototype (part or assembly) whose shapes a GD&T label refers to: sub-shape labels
 // sit below their prototype, which sits directly below the shapes label.
 std::string QelStepPmiReader::OwnerOf(const TDF_Label& label) const {
-  Handle(XCAFDoc_DimTolTool) tool = XCAFDoc_DocumentTool::DimTolTool(document_->Main());
   const TDF_Label shapes = XCAFDoc_DocumentTool::ShapesLabel(document_->Main());
-  TDF_LabelSequence first, second;
-  tool->GetRefShapeLabel(label, first, second);
-  first.Append(second);
-  for (const TDF_Label& ref : first) {
+  for (const TDF_Label& ref : RefShapes(label)) {
     TDF_Label at = ref;
     while (!at.IsNull() && !at.IsRoot() && at.Father() != shapes) at = at.Father();
     if (at.IsNull() || at.IsRoot()) continue;
-    const std::string entry = Entry(at);
+    const std::string entry = Labels::Entry(at);
     auto it = productOf_.find(entry);
     if (it == productOf_.end()) continue;
     // Several labels may show one product (the pieces of its shape): one owner for them all,
@@ -278,46 +343,57 @@ QelBaseUnknown_var QelStepPmiReader::SetFor(const std::string& owner) {
 }
 
 void QelStepPmiReader::Read(const QelMathPoint& sceneCentre, double sceneSize, std::vector<std::string>& notes) {
-  Handle(XCAFDoc_DimTolTool) tool = XCAFDoc_DocumentTool::DimTolTool(document_->Main());
-  std::vector<Pending> pending;
   const QelStepDraughting draughting = QelStepDraughting::Scan(Statements());
-  std::map<std::string, size_t> dimensionSeen;
-  std::set<size_t> taken;  // the file's dimensions matched already
-  // The label's place: from the translator's drawing, else the file's own drawing of it.
-  auto Place = [&](Pending& p, const auto& object, bool hasText, const gp_Pnt& text, std::vector<QelModelSegment> drawn) {
-    if (drawn.empty() && !p.fileKey.empty()) drawn = draughting.Drawing(p.fileKey);
-    const std::optional<QelMathPoint> geometry = GeometryCentre(p.label);
-    p.desc.anchor = Anchor(object, hasText, text, drawn, geometry);
-    p.desc.leader = Leader(p.desc.anchor, geometry);
-    p.desc.segments = std::move(drawn);
-  };
+  std::vector<Pending> pending;
+  ReadDatums(draughting, pending);
+  ReadTolerances(draughting, pending);
+  ReadDimensions(draughting, pending);
 
+  // Annotations that name no shape of a known product go with the product that owns most
+  // of the others, so that a view's annotations stay in one set.
+  std::vector<std::string> owners;
+  for (const Pending& p : pending)
+    if (!p.owner.empty()) owners.push_back(p.owner);
+  const std::string mainOwner = MostFrequent(owners, {});
+
+  NumberRepeatedNames(pending);
+  const MadeIndex made = AddAnnotations(pending, mainOwner);
+  for (const Saved& view : ReadViews(draughting, made)) AddView(view, mainOwner, sceneCentre, sceneSize, notes);
+}
+
+template <class Object>
+void QelStepPmiReader::Place(Pending& p, const Object& object, bool hasText,
+                             const QelStepDraughting& draughting) const {
+  std::vector<QelModelSegment> drawn = Segments(object->GetPresentation());
+  if (drawn.empty() && !p.fileKey.empty()) drawn = draughting.Drawing(p.fileKey);
+  const std::optional<QelMathPoint> geometry = GeometryCentre(p.label);
+  p.desc.anchor = Anchor(object, hasText, object->GetPointTextAttach(), drawn, geometry);
+  p.desc.leader = Leader(p.desc.anchor, geometry);
+  p.desc.segments = std::move(drawn);
+}
+
+void QelStepPmiReader::ReadDatums(const QelStepDraughting& draughting, std::vector<Pending>& pending) {
   TDF_LabelSequence labels;
-  tool->GetDatumLabels(labels);
-  for (const TDF_Label& label : labels) {
-    Handle(XCAFDoc_Datum) datum;
-    if (!label.FindAttribute(XCAFDoc_Datum::GetID(), datum)) continue;
-    Handle(XCAFDimTolObjects_DatumObject) object = datum->GetObject();
-    if (object.IsNull()) continue;
-    const std::string letter = Text(object->GetName());
-    Pending p{label, {}, OwnerOf(label), letter.empty() ? Entry(label) : letter, "A:" + letter};
+  XCAFDoc_DocumentTool::DimTolTool(document_->Main())->GetDatumLabels(labels);
+  Labels::ForEachObject<XCAFDoc_Datum>(labels, [&](const TDF_Label& label, const auto& object) {
+    const std::string letter = Labels::Text(object->GetName());
+    Pending p{label, {}, OwnerOf(label), letter.empty() ? Labels::Entry(label) : letter, "A:" + letter};
     p.desc.alias = "Datum " + letter;
     p.desc.navigationNames = {letter};
     p.desc.typeName = "Datum";
     p.desc.subTypeName = "Datum " + letter;
     p.desc.typeCode = 3;
-    Place(p, object, object->HasPointText(), object->GetPointTextAttach(), Segments(object->GetPresentation()));
+    Place(p, object, object->HasPointText(), draughting);
     pending.push_back(std::move(p));
-  }
+  });
+}
 
-  labels.Clear();
+void QelStepPmiReader::ReadTolerances(const QelStepDraughting& draughting, std::vector<Pending>& pending) {
+  Handle(XCAFDoc_DimTolTool) tool = XCAFDoc_DocumentTool::DimTolTool(document_->Main());
+  TDF_LabelSequence labels;
   tool->GetGeomToleranceLabels(labels);
-  for (const TDF_Label& label : labels) {
-    Handle(XCAFDoc_GeomTolerance) tolerance;
-    if (!label.FindAttribute(XCAFDoc_GeomTolerance::GetID(), tolerance)) continue;
-    Handle(XCAFDimTolObjects_GeomToleranceObject) object = tolerance->GetObject();
-    if (object.IsNull()) continue;
-    const std::string name = Text(object->GetSemanticName());
+  Labels::ForEachObject<XCAFDoc_GeomTolerance>(labels, [&](const TDF_Label& label, const auto& object) {
+    const std::string name = Labels::Text(object->GetSemanticName());
     Pending p{label, {}, OwnerOf(label), {}, "T:" + name};
     double value = object->GetValue();
     if (value == 0.0 && !name.empty()) ToleranceValues().Find(name, value);
@@ -335,31 +411,19 @@ void QelStepPmiReader::Read(const QelMathPoint& sceneCentre, double sceneSize, s
     if (object->GetMaterialRequirementModifier() == XCAFDimTolObjects_GeomToleranceMatReqModif_L) frame.material = "L";
     frame.datums = DatumReferences(tool, label);
     p.desc.frame = std::move(frame);
-    Place(p, object, object->HasPointText(), object->GetPointTextAttach(), Segments(object->GetPresentation()));
+    Place(p, object, object->HasPointText(), draughting);
     pending.push_back(std::move(p));
-  }
+  });
+}
 
-  labels.Clear();
-  tool->GetDimensionLabels(labels);
-  for (const TDF_Label& label : labels) {
-    Handle(XCAFDoc_Dimension) dimension;
-    if (!label.FindAttribute(XCAFDoc_Dimension::GetID(), dimension)) continue;
-    Handle(XCAFDimTolObjects_DimensionObject) object = dimension->GetObject();
-    if (object.IsNull()) continue;
-    const std::string name = Text(object->GetSemanticName());
-    // The file's dimension of this name and nominal value not taken yet, else the n-th of
-    // this name: files name many dimensions alike ("diameter").
-    const double given = object->GetValue();
-    const std::vector<std::string>& names = draughting.DimensionNames();
-    std::optional<size_t> match;
-    for (size_t i = 0; i < names.size() && !match; ++i) {
-      const std::optional<double> nominal = draughting.DimensionNominal(i);
-      if (names[i] == name && !taken.count(i) && nominal && std::abs(*nominal - given) <= 1e-9 * std::max(1.0, std::abs(given)))
-        match = i;
-    }
-    for (size_t i = 0, at = 0, index = dimensionSeen[name]; i < names.size() && !match; ++i)
-      if (names[i] == name && at++ == index && !taken.count(i)) match = i;
-    ++dimensionSeen[name];
+void QelStepPmiReader::ReadDimensions(const QelStepDraughting& draughting, std::vector<Pending>& pending) {
+  TDF_LabelSequence labels;
+  XCAFDoc_DocumentTool::DimTolTool(document_->Main())->GetDimensionLabels(labels);
+  std::map<std::string, size_t> seen;  // by name
+  std::set<size_t> taken;               // the file's dimensions matched already
+  Labels::ForEachObject<XCAFDoc_Dimension>(labels, [&](const TDF_Label& label, const auto& object) {
+    const std::string name = Labels::Text(object->GetSemanticName());
+    const std::optional<size_t> match = FileDimension(draughting, name, object->GetValue(), seen[name]++, taken);
     std::string key;
     // The translator gives nominal values and limits in the file's unit, deviations and
     // shapes in millimetres: the model's unit.
@@ -377,7 +441,7 @@ void QelStepPmiReader::Read(const QelMathPoint& sceneCentre, double sceneSize, s
       p.desc.typeName = "Note";
       p.desc.subTypeName = type == XCAFDimTolObjects_DimensionType_CommonLabel ? "Label" : "Presentation";
       p.desc.typeCode = 9;
-      p.desc.alias = name.empty() ? Text(object->GetPresentationName()) : name;
+      p.desc.alias = name.empty() ? Labels::Text(object->GetPresentationName()) : name;
       if (p.desc.alias.empty()) p.desc.alias = p.desc.subTypeName;
     } else {
       std::string sub = DimensionName(type);
@@ -403,22 +467,12 @@ void QelStepPmiReader::Read(const QelMathPoint& sceneCentre, double sceneSize, s
       if (value != 0.0 || said.upper || said.lower) p.desc.dimension = said;
     }
     p.desc.navigationNames = {p.desc.alias};
-    Place(p, object, object->HasTextPoint(), object->GetPointTextAttach(), Segments(object->GetPresentation()));
+    Place(p, object, object->HasTextPoint(), draughting);
     pending.push_back(std::move(p));
-  }
+  });
+}
 
-  // Annotations that name no shape of a known product go with the product that owns most
-  // of the others, so that a view's annotations stay in one set.
-  std::map<std::string, size_t> owners;
-  for (const Pending& p : pending)
-    if (!p.owner.empty()) ++owners[p.owner];
-  std::string main;
-  size_t most = 0;
-  for (const auto& [owner, count] : owners)
-    if (count > most) std::tie(main, most) = std::make_pair(owner, count);
-
-  // Names repeat in files ("diameter 35" for four holes): the second and later of a name
-  // get its count, in the translator's order, which is the same at every opening.
+void QelStepPmiReader::NumberRepeatedNames(std::vector<Pending>& pending) {
   std::map<std::string, int> named;
   for (Pending& p : pending) {
     if (!p.datumKey.empty()) continue;
@@ -427,18 +481,14 @@ void QelStepPmiReader::Read(const QelMathPoint& sceneCentre, double sceneSize, s
       p.desc.navigationNames = {p.desc.alias};
     }
   }
+}
 
-  struct Made {
-    QelBaseUnknown_var annotation;
-    std::string owner;
-  };
-  // The file names a callout's annotation by a key two annotations may share (the rows of
-  // a composite frame carry one name): a view showing the key shows both.
-  std::unordered_map<std::string, std::vector<Made>> byKey;
-  std::unordered_map<std::string, Made> byLabel;
+QelStepPmiReader::MadeIndex QelStepPmiReader::AddAnnotations(const std::vector<Pending>& pending,
+                                                             const std::string& mainOwner) {
+  MadeIndex index;
   std::map<std::pair<std::string, std::string>, QelBaseUnknown_var> datums;  // (owner, letter)
-  for (Pending& p : pending) {
-    const std::string owner = p.owner.empty() ? main : p.owner;
+  for (const Pending& p : pending) {
+    const std::string owner = p.owner.empty() ? mainOwner : p.owner;
     QelBaseUnknown_var made;
     if (!p.datumKey.empty()) {
       auto it = datums.find({owner, p.datumKey});
@@ -449,34 +499,26 @@ void QelStepPmiReader::Read(const QelMathPoint& sceneCentre, double sceneSize, s
       ++annotationCount_;
       if (!p.datumKey.empty()) datums.emplace(std::make_pair(owner, p.datumKey), made);
     }
-    byLabel.emplace(Entry(p.label), Made{made, owner});
+    index.byLabel.emplace(Labels::Entry(p.label), Made{made, owner});
     if (!p.fileKey.empty()) {
-      std::vector<Made>& same = byKey[p.fileKey];
+      std::vector<Made>& same = index.byKey[p.fileKey];
       if (std::none_of(same.begin(), same.end(), [&](const Made& m) { return m.annotation->IsEqual(made.get()); }))
         same.push_back(Made{made, owner});
     }
   }
+  return index;
+}
 
-  // The saved views as the translator gives them, corrected by the file's cameras; the
-  // file's own when the translator gives none.
-  struct Saved {
-    std::string name;
-    QelMathPoint eye;
-    QelMathVector sight, up;
-    bool parallel, front, back;
-    double frontAt, backAt;
-    std::vector<const Made*> shown;
-  };
+// The saved views as the translator gives them, corrected by the file's cameras; the
+// file's own when the translator gives none.
+std::vector<QelStepPmiReader::Saved> QelStepPmiReader::ReadViews(const QelStepDraughting& draughting,
+                                                                 const MadeIndex& made) const {
   std::vector<Saved> saved;
   Handle(XCAFDoc_ViewTool) views = XCAFDoc_DocumentTool::ViewTool(document_->Main());
-  labels.Clear();
+  TDF_LabelSequence labels;
   views->GetViewLabels(labels);
-  for (const TDF_Label& label : labels) {
-    Handle(XCAFDoc_View) view;
-    if (!label.FindAttribute(XCAFDoc_View::GetID(), view)) continue;
-    Handle(XCAFView_Object) object = view->GetObject();
-    if (object.IsNull()) continue;
-    const std::string name = Text(object->Name());
+  Labels::ForEachObject<XCAFDoc_View>(labels, [&](const TDF_Label& label, const auto& object) {
+    const std::string name = Labels::Text(object->Name());
     const QelStepDraughting::Camera* camera = draughting.FindCamera(name);
     // The translator gives the projection point as the file does, in the camera's own
     // placement; the file's camera says where that is in the model.
@@ -493,82 +535,48 @@ void QelStepPmiReader::Read(const QelMathPoint& sceneCentre, double sceneSize, s
     TDF_LabelSequence refs;
     views->GetRefGDTLabel(label, refs);
     for (const TDF_Label& ref : refs)
-      if (auto it = byLabel.find(Entry(ref)); it != byLabel.end()) v.shown.push_back(&it->second);
+      if (auto it = made.byLabel.find(Labels::Entry(ref)); it != made.byLabel.end()) v.shown.push_back(&it->second);
     // The translator leaves some views empty: what the file's view lists stands instead.
-    if (v.shown.empty() && camera)
-      for (const std::string& key : camera->shows)
-        if (auto it = byKey.find(key); it != byKey.end())
-          for (const Made& made : it->second) v.shown.push_back(&made);
+    if (v.shown.empty() && camera) made.AddShownBy(*camera, v.shown);
+    saved.push_back(std::move(v));
+  });
+  if (!saved.empty()) return saved;
+  for (const std::string& name : draughting.ViewNames()) {
+    const QelStepDraughting::Camera* camera = draughting.FindCamera(name);
+    Saved v{name,           camera->eye,           camera->axis,          camera->up, camera->parallel,
+            camera->frontClipping, camera->backClipping, camera->frontDistance, camera->backDistance, {}};
+    made.AddShownBy(*camera, v.shown);
     saved.push_back(std::move(v));
   }
-  if (saved.empty()) {
-    for (const std::string& name : draughting.ViewNames()) {
-      const QelStepDraughting::Camera* camera = draughting.FindCamera(name);
-      Saved v{name,           camera->eye,           camera->axis,          camera->up, camera->parallel,
-              camera->frontClipping, camera->backClipping, camera->frontDistance, camera->backDistance, {}};
-      for (const std::string& key : camera->shows)
-        if (auto it = byKey.find(key); it != byKey.end())
-          for (const Made& made : it->second) v.shown.push_back(&made);
-      saved.push_back(std::move(v));
-    }
-  }
+  return saved;
+}
 
-  for (Saved& v : saved) {
-    // The view joins the set holding most of its annotations; the others cannot be its elements.
-    std::map<std::string, size_t> bySet;
-    for (const Made* made : v.shown) ++bySet[made->owner];
-    std::string owner = main;
-    size_t best = 0;
-    for (const auto& [candidate, count] : bySet)
-      if (count > best) std::tie(owner, best) = std::make_pair(candidate, count);
-    std::vector<QelBaseUnknown*> elements;
-    size_t elsewhere = 0;
-    for (const Made* made : v.shown) {
-      if (made->owner != owner) {
-        ++elsewhere;
-        continue;
-      }
-      QelBaseUnknown* element = made->annotation.get();
-      if (std::find(elements.begin(), elements.end(), element) == elements.end()) elements.push_back(element);
+void QelStepPmiReader::AddView(const Saved& view, const std::string& mainOwner, const QelMathPoint& sceneCentre,
+                               double sceneSize, std::vector<std::string>& notes) {
+  // The view joins the set holding most of its annotations; the others cannot be its elements.
+  std::vector<std::string> owners;
+  for (const Made* made : view.shown) owners.push_back(made->owner);
+  const std::string owner = MostFrequent(owners, mainOwner);
+  std::vector<QelBaseUnknown*> elements;
+  size_t elsewhere = 0;
+  for (const Made* made : view.shown) {
+    if (made->owner != owner) {
+      ++elsewhere;
+      continue;
     }
-    std::string name = v.name.empty() ? "View." + std::to_string(viewCount_ + 1) : v.name;
-    if (elsewhere > 0) {
-      notes.push_back("view '" + name + "': " + std::to_string(elsewhere) +
-                      " annotations of other products are not among its elements");
-    }
-    const QelMathVector& sight = v.sight;
-    const QelMathVector& up = v.up;
-    QelMathVector right = sight.Cross(up);
-    const double rightLength = right.Norm();
-    if (rightLength > 0.0) right = right * (1.0 / rightLength);
-    // A saved view clips only where the file asks for a front or back clipping plane: the
-    // front plane faces the camera and cuts what lies before it, the back one what lies
-    // beyond. With both, the front one is kept: a view clips along one plane here.
-    std::optional<QelMathPlane> plane;
-    if (v.front) {
-      plane = QelMathPlane(v.eye + sight * v.frontAt, -sight, right, up);
-    } else if (v.back) {
-      plane = QelMathPlane(v.eye + sight * v.backAt, sight, -right, up);
-    }
-    QelModelViewDesc viewDesc{.alias = name, .plane = plane, .elements = elements};
-    QelBaseUnknown_var set = SetFor(owner);
-    QelBaseUnknown_var made = builder_.AddView(set, viewDesc);
-    // A parallel projection keeps its picture wherever the eye stands along the line of
-    // sight, and the translator does not give where the view's window lies in its plane:
-    // such a camera looks at the scene's centre from twice the scene's size, so that a
-    // perspective viewer (30-degree field) sees the whole part in the middle.
-    const double reach = sceneSize > 0.0 ? 2.0 * sceneSize : 1.0;
-    QelMathPoint from = v.eye;
-    QelMathPoint to = v.eye + sight * std::max((sceneCentre - v.eye).Dot(sight), reach);
-    if (v.parallel) {
-      from = sceneCentre - sight * reach;
-      to = sceneCentre;
-    }
-    // Named apart from its view, so that a person can tell the two in the panel and files.
-    builder_.AddCapture(set, {.alias = name + " Capture",
-                              .view = made.get(),
-                              .camera = QelModelCameraDesc{from, to, up}});
-    ++viewCount_;
-    viewNames_.insert(v.name);
+    QelBaseUnknown* element = made->annotation.get();
+    if (std::find(elements.begin(), elements.end(), element) == elements.end()) elements.push_back(element);
   }
+  const std::string name = view.name.empty() ? "View." + std::to_string(viewCount_ + 1) : view.name;
+  if (elsewhere > 0) {
+    notes.push_back("view '" + name + "': " + std::to_string(elsewhere) +
+                    " annotations of other products are not among its elements");
+  }
+  QelBaseUnknown_var set = SetFor(owner);
+  QelBaseUnknown_var made = builder_.AddView(set, {.alias = name, .plane = view.ClipPlane(), .elements = elements});
+  // Named apart from its view, so that a person can tell the two in the panel and files.
+  builder_.AddCapture(
+      set, {.alias = name + " Capture", .view = made.get(), .camera = view.CaptureCamera(sceneCentre, sceneSize)});
+  ++viewCount_;
+  viewNames_.insert(view.name);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <TDF_Label.hxx>
+#include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
 
 #include "QelModelBuilder.h"
@@ -36,10 +37,33 @@ class QelStepPmiReader {
   const std::multiset<std::string>& ViewNames() const { return viewNames_; }
 
  private:
-  struct Pending;
+  struct Pending;    // an annotation read, before it joins a set
+  struct Made;       // an annotation made, with the owner of its set
+  struct MadeIndex;  // the annotations made, as the translator and the file name them
+  struct Saved;      // a saved view read, before it joins a set
+
+  void ReadDatums(const QelStepDraughting& draughting, std::vector<Pending>& pending);
+  void ReadTolerances(const QelStepDraughting& draughting, std::vector<Pending>& pending);
+  void ReadDimensions(const QelStepDraughting& draughting, std::vector<Pending>& pending);
+  // Names repeat in files ("diameter 35" for four holes): the second and later of a name
+  // get its count, in the translator's order, which is the same at every opening.
+  static void NumberRepeatedNames(std::vector<Pending>& pending);
+  // The label's place and drawing: the translator's drawing, else the file's own.
+  template <class Object>
+  void Place(Pending& p, const Object& object, bool hasText, const QelStepDraughting& draughting) const;
+  // Makes the annotations, one per datum letter and owner; `mainOwner` takes those of no owner.
+  MadeIndex AddAnnotations(const std::vector<Pending>& pending, const std::string& mainOwner);
+  std::vector<Saved> ReadViews(const QelStepDraughting& draughting, const MadeIndex& made) const;
+  // Makes the view and its capture in the set holding most of its annotations.
+  void AddView(const Saved& view, const std::string& mainOwner, const QelMathPoint& sceneCentre, double sceneSize,
+               std::vector<std::string>& notes);
+
   std::string OwnerOf(const TDF_Label& label) const;
+  // The shapes an annotation refers to, from both of its sides.
+  TDF_LabelSequence RefShapes(const TDF_Label& label) const;
   // The centre of the shapes an annotation refers to, if it names any.
   std::optional<QelMathPoint> GeometryCentre(const TDF_Label& label) const;
+  const QelStepStatementIndex& Statements();
   const QelStepToleranceValues& ToleranceValues();
   QelBaseUnknown_var SetFor(const std::string& owner);
 
@@ -47,7 +71,6 @@ class QelStepPmiReader {
   QelStepModelTape& builder_;
   const std::unordered_map<std::string, QelBaseUnknown_var>& productOf_;
   std::string_view fileText_;
-  const QelStepStatementIndex& Statements();
   std::optional<QelStepStatementIndex> statements_;  // the file's, made once for every reader
   std::optional<QelStepToleranceValues> toleranceValues_;
   std::unordered_map<std::string, QelBaseUnknown_var> sets_;  // owner entry ("" the root) -> set

@@ -9,8 +9,6 @@
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
 #include <StepData_StepModel.hxx>
-#include <TCollection_HAsciiString.hxx>
-#include <TDF_LabelSequence.hxx>
 #include <Transfer_TransientProcess.hxx>
 #include <XCAFDimTolObjects_DatumObject.hxx>
 #include <XCAFDimTolObjects_DimensionObject.hxx>
@@ -23,10 +21,12 @@
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include "QelStepDocumentLabels.h"
+
 namespace {
 using Kind = QelStepDataScan::Kind;
 
-std::string Text(const Handle(TCollection_HAsciiString)& text) { return text.IsNull() ? std::string() : text->ToCString(); }
+using Labels = QelStepDocumentLabels;
 
 // The names the document holds of one kind, each as often as it holds it.
 struct ReadNames {
@@ -38,30 +38,23 @@ ReadNames NamesIn(const Handle(TDocStd_Document)& document) {
   Handle(XCAFDoc_DimTolTool) tool = XCAFDoc_DocumentTool::DimTolTool(document->Main());
   TDF_LabelSequence labels;
   tool->GetDatumLabels(labels);
-  for (const TDF_Label& label : labels) {
-    Handle(XCAFDoc_Datum) datum;
-    if (label.FindAttribute(XCAFDoc_Datum::GetID(), datum) && !datum->GetObject().IsNull())
-      names.datums.insert(Text(datum->GetObject()->GetName()));
-  }
+  Labels::ForEachObject<XCAFDoc_Datum>(labels, [&](const TDF_Label&, const auto& object) {
+    names.datums.insert(Labels::Text(object->GetName()));
+  });
   labels.Clear();
   tool->GetGeomToleranceLabels(labels);
-  for (const TDF_Label& label : labels) {
-    Handle(XCAFDoc_GeomTolerance) tolerance;
-    if (label.FindAttribute(XCAFDoc_GeomTolerance::GetID(), tolerance) && !tolerance->GetObject().IsNull())
-      names.tolerances.insert(Text(tolerance->GetObject()->GetSemanticName()));
-  }
+  Labels::ForEachObject<XCAFDoc_GeomTolerance>(labels, [&](const TDF_Label&, const auto& object) {
+    names.tolerances.insert(Labels::Text(object->GetSemanticName()));
+  });
   labels.Clear();
   tool->GetDimensionLabels(labels);
-  for (const TDF_Label& label : labels) {
-    Handle(XCAFDoc_Dimension) dimension;
-    if (!label.FindAttribute(XCAFDoc_Dimension::GetID(), dimension) || dimension->GetObject().IsNull()) continue;
-    const XCAFDimTolObjects_DimensionType type = dimension->GetObject()->GetType();
+  Labels::ForEachObject<XCAFDoc_Dimension>(labels, [&](const TDF_Label&, const auto& object) {
     // Labels and bare presentations come from other entities than the file's dimensions.
-    if (type == XCAFDimTolObjects_DimensionType_CommonLabel ||
-        type == XCAFDimTolObjects_DimensionType_DimensionPresentation)
-      continue;
-    names.dimensions.insert(Text(dimension->GetObject()->GetSemanticName()));
-  }
+    const XCAFDimTolObjects_DimensionType type = object->GetType();
+    if (type != XCAFDimTolObjects_DimensionType_CommonLabel &&
+        type != XCAFDimTolObjects_DimensionType_DimensionPresentation)
+      names.dimensions.insert(Labels::Text(object->GetSemanticName()));
+  });
   return names;
 }
 
