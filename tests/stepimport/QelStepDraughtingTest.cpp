@@ -88,6 +88,21 @@ TEST(QelStepDraughtingTest, ViewListsItsCalloutsAnnotationsHoweverTheyAreLinked)
   EXPECT_TRUE(file.Drawing("T:Flatness.1").empty()) << "its occurrence is missing from the file";
 }
 
+// The file's first "diameter" gives no value, its second 0.5. A translated dimension that
+// matched the second by value must not leave the next one, which has no value to match by,
+// without a file dimension (and so without its drawing, its views and its unit).
+TEST(QelStepDraughtingTest, ATranslatedDimensionIsMatchedByValueThenByPlaceThenToTheFirstLeft) {
+  const QelStepDraughting file = QelStepDraughting::Scan(kFile);
+  std::set<size_t> taken;
+  EXPECT_EQ(file.MatchDimension("diameter", 0.5, 0, taken), 1u) << "by its value, not its place";
+  taken.insert(1);
+  EXPECT_EQ(file.MatchDimension("diameter", 0.3, 1, taken), 0u) << "its place is taken: the first left";
+  EXPECT_EQ(file.MatchDimension("diameter", 0.3, 0, taken), 0u) << "by its place";
+  EXPECT_FALSE(file.MatchDimension("radius", 0.5, 0, taken));
+  taken.insert(0);
+  EXPECT_FALSE(file.MatchDimension("diameter", 0.3, 0, taken)) << "none left";
+}
+
 TEST(QelStepDraughtingTest, DamagedPresentationEntitiesAreLeftOutWithoutHarm) {
   std::string text = kFile;
   for (const char* cut : {"#55=COORDINATES_LIST('',3,((0.,0.,0.),(1.,0.,0.),(1.,2.,0.)));",

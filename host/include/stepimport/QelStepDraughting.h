@@ -8,6 +8,7 @@
 // whose value's unit is read too.
 // A plain value, made once per import from the whole text.
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,11 @@ class QelStepDraughting {
   double DimensionScale(size_t n) const;
   // The n-th dimension's nominal value as the file writes it, if it gives one.
   std::optional<double> DimensionNominal(size_t n) const;
+  // Which of the file's dimensions, none of them `taken`, a translated one named `name` with
+  // the nominal value `given` is: the first of that name and value; else, files naming many
+  // dimensions alike ("diameter"), the `nth` of that name, or the first of that name left.
+  std::optional<size_t> MatchDimension(const std::string& name, double given, size_t nth,
+                                       const std::set<size_t>& taken) const;
 
  private:
   std::unordered_map<std::string, Camera> cameras_;

@@ -589,6 +589,27 @@ std::optional<double> QelStepDraughting::DimensionNominal(size_t n) const {
   return n < dimensionNominals_.size() ? dimensionNominals_[n] : std::nullopt;
 }
 
+std::optional<size_t> QelStepDraughting::MatchDimension(const std::string& name, double given, size_t nth,
+                                                        const std::set<size_t>& taken) const {
+  const std::vector<std::string>& names = dimensionNames_;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::optional<double> nominal = DimensionNominal(i);
+    if (names[i] != name || taken.count(i) || !nominal) continue;
+    if (std::abs(*nominal - given) <= 1e-9 * std::max(1.0, std::abs(given))) return i;
+  }
+  // A dimension matched by value may hold the place of one that has no value to match by:
+  // that one then takes the first of its name left, rather than losing its drawing, its
+  // views and its unit.
+  std::optional<size_t> firstLeft;
+  for (size_t i = 0, at = 0; i < names.size(); ++i) {
+    if (names[i] != name) continue;
+    const bool free = !taken.count(i);
+    if (at++ == nth && free) return i;
+    if (free && !firstLeft) firstLeft = i;
+  }
+  return firstLeft;
+}
+
 double QelStepDraughting::DimensionScale(size_t n) const {
   return n < dimensionScales_.size() ? dimensionScales_[n] : 1.0;
 }

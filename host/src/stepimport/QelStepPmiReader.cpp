@@ -197,22 +197,6 @@ std::string MostFrequent(const std::vector<std::string>& values, const std::stri
     }
   return *most;
 }
-
-// Which of the file's dimensions a translated one is: the first of its name and nominal
-// value not taken yet, else the `nth` of its name if that is not taken: files name many
-// dimensions alike ("diameter").
-std::optional<size_t> FileDimension(const QelStepDraughting& draughting, const std::string& name, double given,
-                                    size_t nth, const std::set<size_t>& taken) {
-  const std::vector<std::string>& names = draughting.DimensionNames();
-  for (size_t i = 0; i < names.size(); ++i) {
-    const std::optional<double> nominal = draughting.DimensionNominal(i);
-    if (names[i] != name || taken.count(i) || !nominal) continue;
-    if (std::abs(*nominal - given) <= 1e-9 * std::max(1.0, std::abs(given))) return i;
-  }
-  for (size_t i = 0, at = 0; i < names.size(); ++i)
-    if (names[i] == name && at++ == nth && !taken.count(i)) return i;
-  return std::nullopt;
-}
 }  // namespace
 
 struct QelStepPmiReader::Pending {
@@ -423,7 +407,7 @@ void QelStepPmiReader::ReadDimensions(const QelStepDraughting& draughting, std::
   std::set<size_t> taken;               // the file's dimensions matched already
   Labels::ForEachObject<XCAFDoc_Dimension>(labels, [&](const TDF_Label& label, const auto& object) {
     const std::string name = Labels::Text(object->GetSemanticName());
-    const std::optional<size_t> match = FileDimension(draughting, name, object->GetValue(), seen[name]++, taken);
+    const std::optional<size_t> match = draughting.MatchDimension(name, object->GetValue(), seen[name]++, taken);
     std::string key;
     // The translator gives nominal values and limits in the file's unit, deviations and
     // shapes in millimetres: the model's unit.
