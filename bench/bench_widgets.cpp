@@ -80,7 +80,7 @@ class BenchPanel final : public QelVidWidget {
   void OnFacetEvent(QelBaseUnknown*, QelSYPEventArgs*) { Rebuild(); }
   QelVidCtlCheckButton* FirstBox() const {
     auto* row = dynamic_cast<QelRovRefinementProperty*>(facetWidget_->GetGrid()->GetWidgetsInRow(0).at(0));
-    return dynamic_cast<QelVidCtlCheckButton*>(row->RetrieveSypNamedObject(QelString("CheckBox")));
+    return row->RetrieveSypNamedObject<QelVidCtlCheckButton>("CheckBox");
   }
 
  private:

@@ -57,7 +57,7 @@ TEST_F(DialogTest, AFailingSectionIsLeftOutAndRebuildsKeepTheScroll) {
   EXPECT_EQ(dialog->GetScrollableArea()->GetHScrollOffset(), 5);
   EXPECT_EQ(dialog->GetScrollableArea()->GetVScrollOffset(), 70);
   EXPECT_EQ(dialog->GetRefreshButtonEnableFlag(), 0);
-  auto* refresh = dynamic_cast<QelVidCtlButton*>(dialog->RetrieveSypNamedObject(QelString("RefreshButton")));
+  auto* refresh = dialog->RetrieveSypNamedObject<QelVidCtlButton>("RefreshButton");
   ASSERT_NE(refresh, nullptr);
   EXPECT_EQ(refresh->IsEnabled(), 0);  // the style binds it to the flag
 }

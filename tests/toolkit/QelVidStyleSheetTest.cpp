@@ -37,13 +37,13 @@ TEST(QelVidStyleSheet, TemplateGivesPartsBindingsAndRoutesBeforeTheHook) {
     auto probe = QelMakeVar<ProbeControl>();
     ASSERT_EQ(probe->SetCustomStyle(QelString("probe.sypstyle"), QelString("Main"), QelString("")), S_OK);
     EXPECT_TRUE(probe->templateApplied);
-    auto* press = dynamic_cast<QelVidCtlButton*>(probe->RetrieveSypNamedObject(QelString("Press")));
+    auto* press = probe->RetrieveSypNamedObject<QelVidCtlButton>("Press");
     ASSERT_NE(press, nullptr);
     EXPECT_EQ(probe->pressPartAtHook, press);
     QelVidWidget* body = probe->RetrieveSypNamedObject(QelString("Body"));
     EXPECT_EQ(std::get<QelVidColor>(body->GetAttribute("background")), QelVidColor(1, 2, 3, 4));
     EXPECT_EQ(probe->RetrieveSypNamedObject(QelString("Caption"))->TextAttribute("text"), QelUnicodeString("Probe"));
-    auto* rows = dynamic_cast<QelVidLayGrid*>(probe->RetrieveSypNamedObject(QelString("Rows")));
+    auto* rows = probe->RetrieveSypNamedObject<QelVidLayGrid>("Rows");
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->GetWidgetsInRow(3).size(), 1u);
 
@@ -130,8 +130,8 @@ TEST(QelVidStyleSheet, TheSameFileNameInAnotherFolderIsThatFoldersSheet) {
   ::setenv("QEL_RESOURCES_DIR", second.Path().c_str(), 1);
 
   auto probe = styled();
-  auto* again = dynamic_cast<QelVidCtlButton*>(probe->RetrieveSypNamedObject(QelString("Again")));
-  auto* press = dynamic_cast<QelVidCtlButton*>(probe->RetrieveSypNamedObject(QelString("Press")));
+  auto* again = probe->RetrieveSypNamedObject<QelVidCtlButton>("Again");
+  auto* press = probe->RetrieveSypNamedObject<QelVidCtlButton>("Press");
   ASSERT_NE(again, nullptr);
   ASSERT_NE(press, nullptr);
   probe->flag = 1;

@@ -61,8 +61,7 @@ class QelRovPanelTextForm : public PanelTest {
     panel->Rebuild();
   }
   QelVidCtlCheckButton* Box(int facetIndex, int row) {
-    return dynamic_cast<QelVidCtlCheckButton*>(
-        Row(panel->FacetWidget(facetIndex), row)->RetrieveSypNamedObject(QelString("CheckBox")));
+    return Row(panel->FacetWidget(facetIndex), row)->RetrieveSypNamedObject<QelVidCtlCheckButton>("CheckBox");
   }
 
   QelVar<TestProperty> all, setA, setC;
@@ -78,8 +77,7 @@ TEST_F(QelRovPanelTextForm, ClickOnARowChangesTheRowTheFacetAndTheDisplayTogethe
   EXPECT_EQ(setC->display, Checked);
   EXPECT_EQ(facet->applied.size(), 1u);
   // Collapse the types section and hover over "Set A".
-  dynamic_cast<QelVidCtlExpander*>(panel->FacetWidget(1)->RetrieveSypNamedObject(QelString("ExpanderFacet")))
-      ->Collapse();
+  panel->FacetWidget(1)->RetrieveSypNamedObject<QelVidCtlExpander>("ExpanderFacet")->Collapse();
   Row(panel->FacetWidget(0), 2)->RetrieveSypNamedObject(QelString("PropertyRow"))->MouseEnter();
   ExpectGolden("panel_after_click", QelVidPrintText(panel.get()));
   EXPECT_EQ(capture.Count(), 0);

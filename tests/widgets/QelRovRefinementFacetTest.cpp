@@ -12,7 +12,7 @@ using QelRovRefinementFacetTest = PanelTest;
 TEST_F(QelRovRefinementFacetTest, ThreePropertiesGiveNamedRowsASpacerWithWeightAndAlternateRows) {
   for (const char* name : {"a", "b", "c"}) Add(name);
   auto widget = Build();
-  auto* expander = dynamic_cast<QelVidCtlExpander*>(widget->RetrieveSypNamedObject(QelString("ExpanderFacet")));
+  auto* expander = widget->RetrieveSypNamedObject<QelVidCtlExpander>("ExpanderFacet");
   ASSERT_NE(expander, nullptr);
   EXPECT_EQ(expander->GetName().Str(), "Types");
   EXPECT_TRUE(expander->GetExpandedState());
@@ -43,8 +43,7 @@ TEST_F(QelRovRefinementFacetTest, ThreePropertiesGiveNamedRowsASpacerWithWeightA
   facet->GetExpandedFlag(expanded);
   EXPECT_FALSE(expanded);
   auto rebuilt = Build();
-  EXPECT_FALSE(dynamic_cast<QelVidCtlExpander*>(rebuilt->RetrieveSypNamedObject(QelString("ExpanderFacet")))
-                   ->GetExpandedState());
+  EXPECT_FALSE(rebuilt->RetrieveSypNamedObject<QelVidCtlExpander>("ExpanderFacet")->GetExpandedState());
   EXPECT_EQ(std::get<int>(Read(rebuilt.get(), "ExpandedFlag")), 0);
 }
 
@@ -79,7 +78,7 @@ TEST_F(QelRovRefinementFacetTest, ALongFoldedGroupMakesItsRowsWhenUnfoldedAndThe
   auto panel = Make<RebuildingPanel>(std::vector<QelBaseUnknown*>{facet.get()});
   panel->Rebuild();
   auto expanderOf = [](QelRovRefinementProperty* row) {
-    return dynamic_cast<QelVidCtlExpander*>(row->RetrieveSypNamedObject(QelString("ExpanderProp")));
+    return row->RetrieveSypNamedObject<QelVidCtlExpander>("ExpanderProp");
   };
   QelRovRefinementProperty* longRow = Row(panel->FacetWidget(0), 0);
   QelRovRefinementProperty* shortRow = Row(panel->FacetWidget(0), 1);
@@ -103,7 +102,7 @@ TEST_F(QelRovRefinementFacetTest, ALongFoldedGroupMakesItsRowsWhenUnfoldedAndThe
 
   // A row made late is an ordinary row: its click reaches the panel, and the rebuilt group,
   // now unfolded, makes its rows at once and prints as one made from nothing.
-  auto* box = dynamic_cast<QelVidCtlCheckButton*>(last->RetrieveSypNamedObject(QelString("CheckBox")));
+  auto* box = last->RetrieveSypNamedObject<QelVidCtlCheckButton>("CheckBox");
   ASSERT_NE(box, nullptr);
   const int rebuildsBefore = panel->rebuilds;
   EXPECT_TRUE(box->Click());
@@ -134,7 +133,7 @@ TEST_F(QelRovRefinementFacetTest, SubPropertiesGiveANamedExpanderWhoseClickReach
   QelRovRefinementProperty* row = Row(panel->FacetWidget(0), 0);
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->GetKind(), QelRovRefinementProperty::KindExpander);
-  auto* expander = dynamic_cast<QelVidCtlExpander*>(row->RetrieveSypNamedObject(QelString("ExpanderProp")));
+  auto* expander = row->RetrieveSypNamedObject<QelVidCtlExpander>("ExpanderProp");
   ASSERT_NE(expander, nullptr);
   EXPECT_EQ(expander->GetName().Str(), "Group_Expander");
   EXPECT_FALSE(expander->GetExpandedState());
@@ -153,7 +152,7 @@ TEST_F(QelRovRefinementFacetTest, SubPropertiesGiveANamedExpanderWhoseClickReach
 
   // A person ticks the nested row: its event climbs to the outer row's handler, the facet
   // widget forwards it, and the panel rebuilds from the model.
-  auto* box = dynamic_cast<QelVidCtlCheckButton*>(body1->RetrieveSypNamedObject(QelString("CheckBox")));
+  auto* box = body1->RetrieveSypNamedObject<QelVidCtlCheckButton>("CheckBox");
   ASSERT_NE(box, nullptr);
   const int rebuildsBefore = panel->rebuilds;
   EXPECT_TRUE(box->Click());
@@ -163,8 +162,7 @@ TEST_F(QelRovRefinementFacetTest, SubPropertiesGiveANamedExpanderWhoseClickReach
   ASSERT_NE(rebuiltRow, nullptr);
   auto* rebuiltSecond = dynamic_cast<QelRovRefinementProperty*>(rebuiltRow->GetGrid()->GetWidgetsInRow(1).at(0));
   EXPECT_EQ(rebuiltSecond->GetCheckState(), 1);
-  EXPECT_TRUE(dynamic_cast<QelVidCtlExpander*>(rebuiltRow->RetrieveSypNamedObject(QelString("ExpanderProp")))
-                  ->GetExpandedState());
+  EXPECT_TRUE(rebuiltRow->RetrieveSypNamedObject<QelVidCtlExpander>("ExpanderProp")->GetExpandedState());
   // The group's row is new, its nested rows are the previous ones renewed, and the whole
   // prints as a section made from nothing.
   EXPECT_NE(rebuiltRow, row);
@@ -191,7 +189,7 @@ TEST_F(QelRovRefinementFacetTest, RebuildAfterAClickRenewsRowsInPlaceAndPrintsAs
   ASSERT_TRUE(before[0]->IsHovered());
   hidden->SetVisibleFlag(true);
 
-  auto* box = dynamic_cast<QelVidCtlCheckButton*>(before[0]->RetrieveSypNamedObject(QelString("CheckBox")));
+  auto* box = before[0]->RetrieveSypNamedObject<QelVidCtlCheckButton>("CheckBox");
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->Click());
   EXPECT_EQ(panel->rebuilds, 2);

@@ -88,7 +88,7 @@ TEST_F(QelRovRefinementPropertyTest, ClickOnACheckedRadioRaisesTheEventWhileTheP
   QelRovRefinementProperty* row = Row(widget.get(), 0);
   auto counter = QelMakeVar<EventCounter>();
   row->AddHandler(QelRovRefinementProperty::SendPropEvent(), counter.get(), 0);
-  auto* button = dynamic_cast<QelVidCtlCheckButton*>(row->RetrieveSypNamedObject(QelString("RadioButton")));
+  auto* button = row->RetrieveSypNamedObject<QelVidCtlCheckButton>("RadioButton");
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->GetCheckState(), 1);
   EXPECT_TRUE(button->Click());

@@ -21,7 +21,7 @@ class QelRovRefinementRangeTest : public PanelTest {
   }
   template <class T>
   static T* Part(QelRovRefinementProperty* row, const char* name) {
-    return dynamic_cast<T*>(row->RetrieveSypNamedObject(QelString(name)));
+    return row->RetrieveSypNamedObject<T>(name);
   }
   void Stored(QelPropertyOperator& leftOp, double& left, QelPropertyOperator& rightOp, double& right) {
     double* l = nullptr;

@@ -25,18 +25,12 @@
 #include "QelMetaObject.h"
 #include "QelMsgCatalog.h"
 #include "QelRovFacetServices.h"
+#include "QelRovSetComponent.h"
 
 namespace {
-constexpr int kSetComponent = 62;
 constexpr int kViewRelationComponent = 45;
 constexpr int kLightBrowserType = 1;
 constexpr const char* kCatalog = "QelDbrBrowserViewDlg";
-
-QelVar<QelILumSetComponent> SetComponent() {
-  QelBaseUnknown_var made;
-  QelLumInstantiateComponentBase(kSetComponent, made);
-  return QelVar<QelILumSetComponent>(made.get());
-}
 
 QelBaseUnknown_var OwnerOf(QelILumSetComponent* component, QelBaseUnknown* set) {
   QelBaseUnknown_var owner;
@@ -90,7 +84,7 @@ bool QelDbrBrowserContextLFT::CallBrowser(Call call) {
 
 QelUnicodeString QelDbrBrowserContextLFT::BuildSetLabel(QelBaseUnknown* set) {
   QelUnicodeString label;
-  QelVar<QelILumSetComponent> component = SetComponent();
+  QelVar<QelILumSetComponent> component = QelRovSetComponent();
   if (!component) {
     QelAssertPointer();
     return label;
@@ -144,7 +138,7 @@ HRESULT QelDbrBrowserContextLFT::InitContents(QelBaseUnknown*) {
   StopObserving();
   QelBaseUnknown_var object = GetContextObject();
   QelRovFacetServices::ListARMOrDirectSets(object.get(), sets_, true);
-  QelVar<QelILumSetComponent> component = SetComponent();
+  QelVar<QelILumSetComponent> component = QelRovSetComponent();
   if (!component) {
     QelAssertPointer();
     return E_UNEXPECTED;
@@ -170,7 +164,7 @@ HRESULT QelDbrBrowserContextLFT::InitContents(QelBaseUnknown*) {
 }
 
 HRESULT QelDbrBrowserContextLFT::ResetContents(QelBaseUnknown*) {
-  QelVar<QelILumSetComponent> component = SetComponent();
+  QelVar<QelILumSetComponent> component = QelRovSetComponent();
   if (!component) {
     QelAssertPointer();
     return E_UNEXPECTED;

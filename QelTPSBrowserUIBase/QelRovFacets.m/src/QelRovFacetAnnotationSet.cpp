@@ -2,7 +2,6 @@
 
 #include <unordered_set>
 
-#include "QelAnnotationComponents.h"
 #include "QelApplicationFrame.h"
 #include "QelAssert.h"
 #include "QelDlgNotify.h"
@@ -17,10 +16,10 @@
 #include "QelRovFacetPropertyItem.h"
 #include "QelRovFacetPropertyItemAnnotSet.h"
 #include "QelRovFacetServices.h"
+#include "QelRovSetComponent.h"
 
 namespace {
 constexpr const char* kCatalog = "QelRovLumFacets";
-constexpr int kSetComponent = 62;
 constexpr int kPropertyCount = 4;
 constexpr int kAll = 1;
 constexpr int kRoot = 2;
@@ -120,9 +119,7 @@ HRESULT QelRovFacetAnnotationSet::BuildSetItems(const QelListValQelBaseUnknown_v
     QelAssertPointer("QelRovFacetPropertyGroup");
     return E_UNEXPECTED;
   }
-  QelBaseUnknown_var made;
-  QelLumInstantiateComponentBase(kSetComponent, made);
-  QelVar<QelILumSetComponent> component(made.get());
+  QelVar<QelILumSetComponent> component = QelRovSetComponent();
   if (!component) {
     QelAssertPointer("QelILumSetComponent");
     return E_UNEXPECTED;

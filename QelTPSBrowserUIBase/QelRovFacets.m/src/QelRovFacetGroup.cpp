@@ -7,6 +7,7 @@
 #include "QelFrmLayout.h"
 #include "QelMsgCatalog.h"
 #include "QelRovRefinementDlg.h"
+#include "QelRovSetComponent.h"
 #include "QelSYP.h"
 #include "QelVidCtlButton.h"
 #include "QelILumLightLoadModeObservable.h"
@@ -15,7 +16,6 @@
 #include "QelILumSetComponent.h"
 #include "QelIRovFacetPropertyObserver.h"
 #include "QelITPSLightSet.h"
-#include "QelAnnotationComponents.h"
 #include "QelRovFacet.h"
 #include "QelRovFacetAnnotation.h"
 #include "QelRovFacetAnnotationSet.h"
@@ -25,7 +25,6 @@
 
 namespace {
 constexpr const char* kCSOChanged = "QelCSOChangeNotification";
-constexpr int kSetComponent = 62;
 }  // namespace
 
 const QelMetaObject& QelRovFacetGroup::MetaObject() {
@@ -78,9 +77,7 @@ namespace {
 // The annotation type facet is left out only in light review mode with the type filter
 // neither allowed nor forced; without the sets component it is always made.
 bool AllowsAnnotationTypeFacet() {
-  QelBaseUnknown_var made;
-  QelLumInstantiateComponentBase(kSetComponent, made);
-  QelVar<QelILumSetComponent> component(made.get());
+  QelVar<QelILumSetComponent> component = QelRovSetComponent();
   if (!component) return true;
   bool lightReview = false;
   component->IsLightReviewMode(lightReview);
@@ -153,9 +150,7 @@ void QelRovFacetGroup::AddLightLoadModeObservers() {
   QelBaseUnknown_var root;
   QelRovFacetServices::GetRootPLMObject(GetEditor(), root);
   if (!root) return;
-  QelBaseUnknown_var made;
-  QelLumInstantiateComponentBase(kSetComponent, made);
-  QelVar<QelILumSetComponent> component(made.get());
+  QelVar<QelILumSetComponent> component = QelRovSetComponent();
   if (!component) {
     QelAssertPointer("QelILumSetComponent");
     return;

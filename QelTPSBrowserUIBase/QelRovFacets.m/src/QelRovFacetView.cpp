@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "QelAnnotationComponents.h"
 #include "QelAssert.h"
 #include "QelILumCapture.h"
 #include "QelILumSet.h"
@@ -15,10 +14,10 @@
 #include "QelRovFacetPropertyItem.h"
 #include "QelRovFacetPropertyItemViewCapture.h"
 #include "QelRovFacetServices.h"
+#include "QelRovSetComponent.h"
 
 namespace {
 constexpr const char* kCatalog = "QelRovLumFacets";
-constexpr int kSetComponent = 62;
 constexpr int kPropertyCount = 2;
 constexpr int kAll = 1;
 constexpr int kCustom = 2;
@@ -93,9 +92,7 @@ HRESULT QelRovFacetView::BuildViewCaptureItems(QelBaseUnknown* root) {
   auto* custom = PropertyGroupAt(kCustom);
   if (!custom) return E_UNEXPECTED;
   custom->RemoveAllProperties();
-  QelBaseUnknown_var made;
-  QelLumInstantiateComponentBase(kSetComponent, made);
-  QelVar<QelILumSetComponent> component(made.get());
+  QelVar<QelILumSetComponent> component = QelRovSetComponent();
   if (!component) {
     QelAssertPointer("QelILumSetComponent");
     return E_UNEXPECTED;

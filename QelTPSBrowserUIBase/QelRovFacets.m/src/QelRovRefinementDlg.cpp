@@ -58,11 +58,11 @@ QelRovFacetGroup* QelRovRefinementDlg::GetFacetGroup() const {
 }
 
 void QelRovRefinementDlg::OnTemplateApplied() {
-  grid_ = dynamic_cast<QelVidLayGrid*>(RetrieveSypNamedObject(QelString("DialogGrid")));
+  grid_ = RetrieveSypNamedObject<QelVidLayGrid>("DialogGrid");
   if (!grid_) return QelAssertPointer("DialogGrid");
-  scrollableArea_ = dynamic_cast<QelVidCtlScrollableArea*>(RetrieveSypNamedObject(QelString("MainScrollableArea")));
+  scrollableArea_ = RetrieveSypNamedObject<QelVidCtlScrollableArea>("MainScrollableArea");
   if (!scrollableArea_) return QelAssertPointer("MainScrollableArea");
-  closeButton_ = dynamic_cast<QelVidCtlButton*>(RetrieveSypNamedObject(QelString("CloseButton")));
+  closeButton_ = RetrieveSypNamedObject<QelVidCtlButton>("CloseButton");
   if (!closeButton_) QelAssertPointer("CloseButton");
 }
 

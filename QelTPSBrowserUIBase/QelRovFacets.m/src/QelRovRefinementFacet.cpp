@@ -65,7 +65,7 @@ QelRovFacet* QelRovRefinementFacet::ResolveFacet(QelBaseUnknown_var& hold) const
 }
 
 void QelRovRefinementFacet::OnTemplateApplied() {
-  auto* expander = dynamic_cast<QelVidCtlExpander*>(RetrieveSypNamedObject(QelString("ExpanderFacet")));
+  auto* expander = RetrieveSypNamedObject<QelVidCtlExpander>("ExpanderFacet");
   if (!expander) {
     QelAssertPointer();
     return;
@@ -77,7 +77,7 @@ void QelRovRefinementFacet::OnTemplateApplied() {
   bool expanded = false;
   facet->GetExpandedFlag(expanded);
   expander->SetExpandedState(expanded);
-  grid_ = dynamic_cast<QelVidLayGrid*>(RetrieveSypNamedObject(QelString("GridFacet")));
+  grid_ = RetrieveSypNamedObject<QelVidLayGrid>("GridFacet");
 }
 
 HRESULT QelRovRefinementFacet::BuildPropertyWidgets() {

@@ -131,7 +131,7 @@ bool QelRovRefinementProperty::PropertyFactsStand() const {
 
 void QelRovRefinementProperty::OnTemplateApplied() {
   if (kind_ == KindExpander) {
-    auto* expander = dynamic_cast<QelVidCtlExpander*>(RetrieveSypNamedObject(QelString("ExpanderProp")));
+    auto* expander = RetrieveSypNamedObject<QelVidCtlExpander>("ExpanderProp");
     if (!expander) {
       QelAssertPointer();
       return;
@@ -144,14 +144,14 @@ void QelRovRefinementProperty::OnTemplateApplied() {
     property->GetExpandedFlag(expanded);
     expander->SetExpandedState(expanded);
     expander_ = expander;
-    grid_ = dynamic_cast<QelVidLayGrid*>(RetrieveSypNamedObject(QelString("GridProp")));
+    grid_ = RetrieveSypNamedObject<QelVidLayGrid>("GridProp");
   } else if (kind_ == KindRange) {
-    leftCombo_ = dynamic_cast<QelVidCtlImageAndLabelCombo*>(RetrieveSypNamedObject(QelString("LeftCombo")));
+    leftCombo_ = RetrieveSypNamedObject<QelVidCtlImageAndLabelCombo>("LeftCombo");
     if (!leftCombo_) {
       QelAssertPointer();
       return;
     }
-    rightCombo_ = dynamic_cast<QelVidCtlImageAndLabelCombo*>(RetrieveSypNamedObject(QelString("RightCombo")));
+    rightCombo_ = RetrieveSypNamedObject<QelVidCtlImageAndLabelCombo>("RightCombo");
     if (!rightCombo_) QelAssertPointer();
   }
 }

@@ -88,7 +88,7 @@ QelVidCtlCheckButton* FindRowButton(QelVidWidget* panel, const std::string& rowN
   auto* row = dynamic_cast<QelRovRefinementProperty*>(panel->FindDescendant(rowName));
   if (!row) return nullptr;
   for (const char* part : {"CheckBox", "RadioButton"}) {
-    auto* button = dynamic_cast<QelVidCtlCheckButton*>(row->RetrieveSypNamedObject(QelString(part)));
+    auto* button = row->RetrieveSypNamedObject<QelVidCtlCheckButton>(part);
     if (button && button->GetVisibleFlag()) return button;
   }
   return nullptr;

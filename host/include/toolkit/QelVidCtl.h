@@ -25,8 +25,16 @@ class QelVidCtl : public QelVidWidget {
   HRESULT SetCustomStyle(const QelString& sheet, const QelString& style, const QelString& variant);
   const QelString& GetStyleName() const;
 
-  // The part of the applied template with that name, or null.
+  // The part of the applied template with that name, or null. Names are the template's:
+  // a part keeps answering to its name after SetName, and a nested control's parts or a
+  // widget added below a part are not searched (FindDescendant walks the tree instead).
   QelVidWidget* RetrieveSypNamedObject(const QelString& name) const;
+  // The same part as a T, or null when it is missing or of another kind. A template's
+  // names are distinct, so a part of another kind hides no later one.
+  template <class T>
+  T* RetrieveSypNamedObject(const QelString& name) const {
+    return dynamic_cast<T*>(RetrieveSypNamedObject(name));
+  }
 
   // Re-reads the bound properties into the parts: all of them for "", else those bound
   // to `propertyName`.
