@@ -131,12 +131,12 @@ struct MeshLook {
   float fx, fy, fz;  // the sight, for the light at the eye
 };
 
-// A triangle the primitive stage keeps, coloured.
+// A triangle the primitive stage keeps: its fill colour and, for a back face seen through
+// the cut, the ink of its hatch.
 struct Primitive {
   bool front = true;
   uint8_t rgb[3] = {};
   uint8_t ink[3] = {};
-  // An inner face seen through the cut is hatched, so the section reads as solid material.
   const uint8_t* Hatch() const { return front ? nullptr : ink; }
 };
 
@@ -288,7 +288,7 @@ void DrawMesh(Target& t, const Frame& f, const QelRenderView& view, const QelRen
   }
 }
 
-void Blend(QelPixelImage& image, int x, int y, const uint8_t rgb[3]) { image.SetPixel(x, y, rgb[0], rgb[1], rgb[2]); }
+void Plot(QelPixelImage& image, int x, int y, const uint8_t rgb[3]) { image.SetPixel(x, y, rgb[0], rgb[1], rgb[2]); }
 
 void Line(QelPixelImage& image, int x0, int y0, int x1, int y1, const uint8_t rgb[3]) {
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
@@ -297,8 +297,8 @@ void Line(QelPixelImage& image, int x0, int y0, int x1, int y1, const uint8_t rg
   if (std::max(dx, -dy) > 4 * (image.GetWidth() + image.GetHeight())) return;
   int err = dx + dy;
   for (;;) {
-    Blend(image, x0, y0, rgb);
-    Blend(image, x0 + 1, y0, rgb);
+    Plot(image, x0, y0, rgb);
+    Plot(image, x0 + 1, y0, rgb);
     if (x0 == x1 && y0 == y1) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -475,8 +475,8 @@ bool DrawAnnotation(QelPixelImage& image, const Frame& f, const QelRenderView& v
   const int ax = static_cast<int>(std::lround(anchor.sx)), ay = static_cast<int>(std::lround(anchor.sy));
   if (ax < -1000 || ay < -1000 || ax > image.GetWidth() + 1000 || ay > image.GetHeight() + 1000) return true;
   for (int y = -2; y <= 2; ++y)
-    for (int x = -2; x <= 2; ++x) Blend(image, ax + x, ay + y, rgb);
-  // The frame sits up and right of its anchor, sized to the text it holds.
+    for (int x = -2; x <= 2; ++x) Plot(image, ax + x, ay + y, rgb);
+  // The frame is sized to the text it holds; the placer chooses where it goes.
   const int pad = 3;
   const int textWidth = view.text ? view.text->Measure(a.text) : 0;
   const int textHeight = view.text ? view.text->LineHeight() : 10;
@@ -503,7 +503,7 @@ bool DrawAnnotation(QelPixelImage& image, const Frame& f, const QelRenderView& v
   for (int y = top; y < top + h; ++y)
     for (int x = left; x < left + w; ++x) {
       const bool border = y < top + 2 || y >= top + h - 2 || x < left + 2 || x >= left + w - 2;
-      Blend(image, x, y, border ? rgb : paper);
+      Plot(image, x, y, border ? rgb : paper);
     }
   const QelRenderColor ink{a.color.r * 0.45f, a.color.g * 0.45f, a.color.b * 0.45f};
   if (!parts.empty()) {
@@ -511,7 +511,7 @@ bool DrawAnnotation(QelPixelImage& image, const Frame& f, const QelRenderView& v
     if (!DrawSymbol(image, parts[0], left, top, h, inkRgb) && view.text) view.text->Draw(image, left + pad, top + pad, parts[0], ink);
     int x = left + h;
     for (size_t i = 1; i < parts.size(); ++i) {
-      for (int y = top; y < top + h; ++y) Blend(image, x - 1, y, rgb);
+      for (int y = top; y < top + h; ++y) Plot(image, x - 1, y, rgb);
       if (view.text) view.text->Draw(image, x + pad, top + pad, parts[i], ink);
       x += widths[i - 1];
     }
