@@ -121,6 +121,65 @@ TEST(QelRasterizerTest, BackFacesAreCulledUnlessClippingOpensTheShape) {
   EXPECT_GT(r, 0) << "an opened shape shows its inside";
 }
 
+// A floor running from behind the eye to far ahead: the part behind the near plane has no
+// place on the screen, so the triangle is cut there and the rest fills the lower half.
+TEST(QelRasterizerTest, TrianglesReachingBehindTheEyeAreDrawnUpToTheNearPlane) {
+  QelMeshShape floor;
+  floor.vertices = {{-100, -50, 0}, {100, -50, 0}, {0, 100, 0}};  // counter-clockwise seen from above
+  floor.triangles = {{0, 1, 2}};
+  QelRenderScene scene;
+  scene.meshes.push_back({Shape(floor), {}, {1, 0, 0}});
+  QelRenderView view;
+  view.eye = {0, 0, 1};
+  view.sight = {0, 1, 0};
+  view.up = {0, 0, 1};
+  view.shading = false;
+  view.background = {0, 0, 0};
+  auto image = QelMakeVar<QelPixelImage>(40, 30);
+  QelRasterizer::Render(scene, view, *image);
+  for (int x = 0; x < 40; ++x) {
+    uint8_t r, g, b;
+    image->GetPixel(x, 29, r, g, b);
+    EXPECT_EQ(r, 255) << "floor missing at the bottom, column " << x;
+    image->GetPixel(x, 0, r, g, b);
+    EXPECT_EQ(r, 0) << "floor drawn in the sky, column " << x;
+  }
+}
+
+// A placement that mirrors turns every triangle's winding: the faces that face the eye must
+// still be the ones drawn, whether the triangle reaches the screen whole or is cut first.
+TEST(QelRasterizerTest, MirroredPlacementsKeepTheirFrontFaces) {
+  QelMeshShape m;
+  m.vertices = {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}};  // counter-clockwise seen from +z
+  m.triangles = {{0, 1, 2}};
+  QelRenderScene scene;
+  const QelMathTransformation mirror({-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {});
+  scene.meshes.push_back({Shape(m), mirror, {1, 1, 1}});
+  QelRenderView view = LookDownZ(10);
+  view.shading = false;
+  view.background = {0, 0, 0};
+  auto image = QelMakeVar<QelPixelImage>(32, 32);
+  QelRasterizer::Render(scene, view, *image);
+  uint8_t r, g, b;
+  image->GetPixel(20, 20, r, g, b);
+  EXPECT_EQ(r, 255) << "a mirrored front face was culled";
+  view.eye = {0, 0, -10};
+  view.sight = {0, 0, 1};
+  QelRasterizer::Render(scene, view, *image);
+  EXPECT_FALSE(HasColor(*image, 255, 255, 255)) << "a mirrored back face was drawn";
+
+  // Cut by a plane, the front face stays plain: a back face would show flat and hatched.
+  view = LookDownZ(10);
+  view.shading = false;
+  view.background = {0, 0, 0};
+  view.clipping.push_back(QelMathPlane({0.5, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}));
+  QelRasterizer::Render(scene, view, *image);
+  EXPECT_GT(CountColor(*image, 255, 255, 255), 40);
+  EXPECT_FALSE(HasColor(*image, 179, 179, 179)) << "a cut front face was drawn as the cut's cap";
+  image->GetPixel(20, 20, r, g, b);
+  EXPECT_EQ(r, 0) << "the side beyond the clipping plane was drawn";
+}
+
 TEST(QelRasterizerTest, GoldenPictures) {
   QelRenderScene scene;
   scene.meshes.push_back({Shape(QelMeshShape::Box({-2, -1, -1}, {2, 1, 1})), {}, {0.62f, 0.66f, 0.72f}});

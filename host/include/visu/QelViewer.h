@@ -8,11 +8,11 @@
 #include "QelIVisuSceneSource.h"
 #include "QelSupport.h"
 
-// View mode bits a renderer looks at; the other bits are kept and copied but mean nothing
-// to the off-screen renderer.
+// View mode bits with a name. The off-screen renderer looks at shading and annotations
+// only; every other bit, edges included, is kept and copied but changes no picture.
 enum QelViewModeBits : uint32_t {
   QelViewModeShading = 0x1,      // Lambert shading; off: flat colours
-  QelViewModeEdges = 0x2,        // outline of each shape's silhouette triangles
+  QelViewModeEdges = 0x2,        // the view toolbox copies it with a capture; no edges are drawn
   QelViewModeAnnotations = 0x4,  // annotation marks and texts
 };
 

@@ -43,16 +43,16 @@ struct Frame {
   }
 };
 
-// A vertex on its way to the screen: eye coordinates, then pixels and 1/depth.
-struct Vtx {
-  QelMathVector e;
+// A point on the screen: pixels, and 1/depth because that, unlike depth, is linear across
+// a projected triangle.
+struct ScreenVtx {
   float sx = 0, sy = 0, iz = 0;
 };
 
-void Project(const Frame& f, Vtx& v) {
-  v.iz = static_cast<float>(1.0 / v.e.z);
-  v.sx = static_cast<float>(f.cx + v.e.x * f.focal / v.e.z);
-  v.sy = static_cast<float>(f.cy - v.e.y * f.focal / v.e.z);
+// `e` is in eye coordinates and must lie in front of the near plane.
+ScreenVtx Project(const Frame& f, const QelMathVector& e) {
+  return {static_cast<float>(f.cx + e.x * f.focal / e.z), static_cast<float>(f.cy - e.y * f.focal / e.z),
+          static_cast<float>(1.0 / e.z)};
 }
 
 struct Target {
@@ -61,9 +61,131 @@ struct Target {
   int width, height;
 };
 
-// `hatch`, when given, is drawn on every sixth diagonal: the cap of a cut reads as solid
-// section rather than as an inner wall.
-void FillTriangle(Target& t, const Vtx& a, const Vtx& b, const Vtx& c, const uint8_t rgb[3],
+// Why a mesh vertex cannot go to the fill as it is; one vertex may carry both.
+enum class Cut : uint8_t {
+  None = 0,
+  Near = 1,   // behind the near plane: it has no place on the screen
+  Plane = 2,  // on the side a clipping plane removes
+};
+constexpr Cut operator|(Cut a, Cut b) { return static_cast<Cut>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b)); }
+constexpr Cut operator&(Cut a, Cut b) { return static_cast<Cut>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b)); }
+
+// What the vertex stage leaves for the others, by vertex index. Normals and clipping are
+// taken from the placed positions, so a cut triangle is clipped before it is projected.
+struct MeshVertices {
+  std::vector<std::array<float, 3>> world;
+  std::vector<ScreenVtx> screen;  // meaningless for a vertex cut by the near plane
+  std::vector<Cut> cut;
+};
+
+// Vertex stage: places each vertex, takes it to the screen when it can be, and classifies
+// it against the near plane and the clipping planes.
+MeshVertices VertexStage(const Frame& f, const QelRenderView& view, const QelRenderMesh& mesh) {
+  const QelMeshShape& shape = *mesh.shape;
+  const size_t count = shape.vertices.size();
+  // The eye's frame composed with the mesh's placement, once per mesh, in single precision
+  // for the per-vertex work.
+  const QelMathTransformation& w = mesh.toWorld;
+  const QelMathVector ax[3] = {w.GetXAxis(), w.GetYAxis(), w.GetZAxis()};
+  const QelMathVector rel = w.GetTranslation() - f.eye;
+  float m[3][4];
+  const QelMathVector rows[3] = {f.right, f.up, f.forward};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) m[r][c] = static_cast<float>(rows[r].Dot(ax[c]));
+    m[r][3] = static_cast<float>(rows[r].Dot(rel));
+  }
+  const float focal = static_cast<float>(f.focal), cx = static_cast<float>(f.cx), cy = static_cast<float>(f.cy);
+  MeshVertices out;
+  out.world.resize(count);
+  out.screen.resize(count);
+  out.cut.assign(count, Cut::None);
+  for (size_t i = 0; i < count; ++i) {
+    const auto& v = shape.vertices[i];
+    const QelMathPoint p = w.Apply({v[0], v[1], v[2]});
+    out.world[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+    const float ex = m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2] + m[0][3];
+    const float ey = m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2] + m[1][3];
+    const float ez = m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2] + m[2][3];
+    if (ez < kNear) {
+      out.cut[i] = Cut::Near;
+    } else {
+      const float iz = 1.0f / ez;
+      out.screen[i] = {cx + ex * focal * iz, cy - ey * focal * iz, iz};
+    }
+    for (const QelMathPlane& plane : view.clipping)
+      if (plane.DistanceTo(p) > 0.0) {
+        out.cut[i] = out.cut[i] | Cut::Plane;
+        break;
+      }
+  }
+  return out;
+}
+
+// What stays fixed while the triangles of one mesh go through the primitive stage.
+struct MeshLook {
+  const Frame& frame;
+  QelRenderColor color;
+  bool shading;
+  bool clipped;   // clipping opens closed shapes: their back faces show, as the cut's cap
+  bool mirrored;  // a mirroring placement turns every triangle's winding
+  float fx, fy, fz;  // the sight, for the light at the eye
+};
+
+// A triangle the primitive stage keeps: its fill colour and, for a back face seen through
+// the cut, the ink of its hatch.
+struct Primitive {
+  bool front = true;
+  uint8_t rgb[3] = {};
+  uint8_t ink[3] = {};
+  const uint8_t* Hatch() const { return front ? nullptr : ink; }
+};
+
+// Primitive stage: false for a triangle the picture cannot show (degenerate, a back face
+// of a closed shape, wholly behind the near plane); else its colour in `out`. `cut` is the
+// union of its vertices' cuts.
+bool PrimitiveStage(const MeshLook& look, const MeshVertices& v, const std::array<uint32_t, 3>& tri, Cut cut,
+                    Primitive& out) {
+  bool front = true;
+  if (cut == Cut::None) {
+    // Seen from the eye a front face turns counter-clockwise, clockwise on a y-down screen.
+    const ScreenVtx &sa = v.screen[tri[0]], &sb = v.screen[tri[1]], &sc = v.screen[tri[2]];
+    const float area = (sb.sx - sa.sx) * (sc.sy - sa.sy) - (sb.sy - sa.sy) * (sc.sx - sa.sx);
+    if (area == 0.0f) return false;
+    front = look.mirrored ? area > 0.0f : area < 0.0f;
+    // Closed shapes show no back face unless a clipping plane opens them.
+    if (!front && !look.clipped) return false;
+  } else if ((v.cut[tri[0]] & v.cut[tri[1]] & v.cut[tri[2]] & Cut::Near) != Cut::None) {
+    return false;
+  }
+  const auto &a = v.world[tri[0]], &b = v.world[tri[1]], &c = v.world[tri[2]];
+  const float ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+  const float vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
+  float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+  const float nn = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (nn == 0.0f) return false;
+  if (cut != Cut::None) {
+    // Without a screen position for every corner, the side is told by the normal.
+    if (look.mirrored) nx = -nx, ny = -ny, nz = -nz;
+    const QelMathPoint& eye = look.frame.eye;
+    front = nx * static_cast<float>(eye.x - a[0]) + ny * static_cast<float>(eye.y - a[1]) +
+                nz * static_cast<float>(eye.z - a[2]) > 0.0f;
+    if (!front && !look.clipped) return false;
+  }
+  float light = 1.0f;
+  if (look.shading) light = 0.25f + 0.75f * std::abs(nx * look.fx + ny * look.fy + nz * look.fz) / nn;
+  // An inner face seen through the cut stands for the cut face: flat, so the section reads
+  // the same whatever the wall's slope.
+  if (!front) light = 0.7f;
+  const QelRenderColor& k = look.color;
+  out.front = front;
+  out.rgb[0] = Byte(k.r * light), out.rgb[1] = Byte(k.g * light), out.rgb[2] = Byte(k.b * light);
+  out.ink[0] = Byte(k.r * 0.35f), out.ink[1] = Byte(k.g * 0.35f), out.ink[2] = Byte(k.b * 0.35f);
+  return true;
+}
+
+// Fill: `hatch`, when given, is drawn on every sixth diagonal: the cap of a cut reads as
+// solid section rather than as an inner wall.
+void FillTriangle(Target& t, const ScreenVtx& a, const ScreenVtx& b, const ScreenVtx& c, const uint8_t rgb[3],
                   const uint8_t* hatch = nullptr) {
   const float area = (b.sx - a.sx) * (c.sy - a.sy) - (b.sy - a.sy) * (c.sx - a.sx);
   if (area == 0.0f || !std::isfinite(area)) return;
@@ -124,111 +246,49 @@ void ClipPolygon(std::vector<QelMathPoint>& poly, Dist dist) {
   poly.swap(out);
 }
 
-// A vertex of a mesh ready for the screen: pixels and 1/depth; `cut` says why it is not
-// (bit 0: behind the near plane, bit 1: clipped away).
-struct ScreenVtx {
-  float sx = 0, sy = 0, iz = 0;
-};
+// Fill of a cut triangle: what the clipping planes leave of it, then what lies in front of
+// the near plane, projected and filled as a fan.
+void FillCutTriangle(Target& t, const Frame& f, const QelRenderView& view, const std::array<float, 3>& a,
+                     const std::array<float, 3>& b, const std::array<float, 3>& c, const Primitive& p) {
+  std::vector<QelMathPoint> poly{{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {c[0], c[1], c[2]}};
+  for (const QelMathPlane& plane : view.clipping) {
+    ClipPolygon(poly, [&](const QelMathPoint& q) { return plane.DistanceTo(q); });
+    if (poly.size() < 3) return;
+  }
+  ClipPolygon(poly, [&](const QelMathPoint& q) { return kNear - f.ToEye(q).z; });
+  if (poly.size() < 3) return;
+  std::vector<ScreenVtx> pv(poly.size());
+  for (size_t i = 0; i < poly.size(); ++i) pv[i] = Project(f, f.ToEye(poly[i]));
+  for (size_t i = 1; i + 1 < pv.size(); ++i) FillTriangle(t, pv[0], pv[i], pv[i + 1], p.rgb, p.Hatch());
+}
 
+// A mesh through the stages: a triangle whose corners all reach the screen goes straight
+// to the fill; a cut one is clipped in world space first.
 void DrawMesh(Target& t, const Frame& f, const QelRenderView& view, const QelRenderMesh& mesh) {
   if (!mesh.shape) return;
-  const QelMeshShape& shape = *mesh.shape;
-  const bool clipped = !view.clipping.empty();
-  const size_t count = shape.vertices.size();
-  // The eye's frame composed with the mesh's placement, once per mesh, in single precision
-  // for the per-vertex work.
-  const QelMathTransformation& w = mesh.toWorld;
-  const QelMathVector ax[3] = {w.GetXAxis(), w.GetYAxis(), w.GetZAxis()};
-  const QelMathVector rel = w.GetTranslation() - f.eye;
-  float m[3][4];
-  const QelMathVector rows[3] = {f.right, f.up, f.forward};
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) m[r][c] = static_cast<float>(rows[r].Dot(ax[c]));
-    m[r][3] = static_cast<float>(rows[r].Dot(rel));
-  }
-  const float focal = static_cast<float>(f.focal), cx = static_cast<float>(f.cx), cy = static_cast<float>(f.cy);
-  std::vector<std::array<float, 3>> world(count);
-  std::vector<ScreenVtx> vtx(count);
-  std::vector<uint8_t> cut(count, 0);
-  for (size_t i = 0; i < count; ++i) {
-    const auto& v = shape.vertices[i];
-    const QelMathPoint p = w.Apply({v[0], v[1], v[2]});
-    world[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
-    const float ex = m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2] + m[0][3];
-    const float ey = m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2] + m[1][3];
-    const float ez = m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2] + m[2][3];
-    if (ez < kNear) {
-      cut[i] |= 1;
-    } else {
-      const float iz = 1.0f / ez;
-      vtx[i] = {cx + ex * focal * iz, cy - ey * focal * iz, iz};
-    }
-    for (const QelMathPlane& plane : view.clipping)
-      if (plane.DistanceTo(p) > 0.0) cut[i] |= 2;
-  }
-  const bool mirrored = w.Determinant() < 0.0;
-  const float fx = static_cast<float>(f.forward.x), fy = static_cast<float>(f.forward.y),
-              fz = static_cast<float>(f.forward.z);
-  for (const auto& tri : shape.triangles) {
+  const MeshVertices v = VertexStage(f, view, mesh);
+  const MeshLook look{f,
+                      mesh.color,
+                      view.shading,
+                      !view.clipping.empty(),
+                      mesh.toWorld.Determinant() < 0.0,
+                      static_cast<float>(f.forward.x),
+                      static_cast<float>(f.forward.y),
+                      static_cast<float>(f.forward.z)};
+  const size_t count = v.cut.size();
+  Primitive p;
+  for (const auto& tri : mesh.shape->triangles) {
     if (tri[0] >= count || tri[1] >= count || tri[2] >= count) continue;
-    const uint8_t any = cut[tri[0]] | cut[tri[1]] | cut[tri[2]];
-    const ScreenVtx &sa = vtx[tri[0]], &sb = vtx[tri[1]], &sc = vtx[tri[2]];
-    bool front = true;
-    if (!any) {
-      // Seen from the eye a front face turns counter-clockwise, clockwise on a y-down screen.
-      const float area = (sb.sx - sa.sx) * (sc.sy - sa.sy) - (sb.sy - sa.sy) * (sc.sx - sa.sx);
-      if (area == 0.0f) continue;
-      front = mirrored ? area > 0.0f : area < 0.0f;
-      // Closed shapes show no back face unless a clipping plane opens them.
-      if (!front && !clipped) continue;
-    }
-    const auto &a = world[tri[0]], &b = world[tri[1]], &c = world[tri[2]];
-    const float ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
-    const float vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
-    float nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-    const float nn = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (nn == 0.0f) continue;
-    if (any) {
-      if (mirrored) nx = -nx, ny = -ny, nz = -nz;
-      front = nx * static_cast<float>(f.eye.x - a[0]) + ny * static_cast<float>(f.eye.y - a[1]) +
-                  nz * static_cast<float>(f.eye.z - a[2]) > 0.0f;
-      if (!front && !clipped) continue;
-    }
-    float light = 1.0f;
-    if (view.shading) light = 0.25f + 0.75f * std::abs(nx * fx + ny * fy + nz * fz) / nn;
-    // An inner face seen through the cut stands for the cut face: flat and hatched, so the
-    // section reads as solid material whatever the wall's slope.
-    if (!front) light = 0.7f;
-    const uint8_t rgb[3] = {Byte(mesh.color.r * light), Byte(mesh.color.g * light), Byte(mesh.color.b * light)};
-    const uint8_t ink[3] = {Byte(mesh.color.r * 0.35f), Byte(mesh.color.g * 0.35f), Byte(mesh.color.b * 0.35f)};
-    const uint8_t* hatch = front ? nullptr : ink;
-    if (!any) {
-      Vtx va, vb, vc;
-      va.sx = sa.sx, va.sy = sa.sy, va.iz = sa.iz;
-      vb.sx = sb.sx, vb.sy = sb.sy, vb.iz = sb.iz;
-      vc.sx = sc.sx, vc.sy = sc.sy, vc.iz = sc.iz;
-      FillTriangle(t, va, vb, vc, rgb, hatch);
-      continue;
-    }
-    if (cut[tri[0]] & cut[tri[1]] & cut[tri[2]] & 1) continue;
-    std::vector<QelMathPoint> poly{{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {c[0], c[1], c[2]}};
-    for (const QelMathPlane& plane : view.clipping) {
-      ClipPolygon(poly, [&](const QelMathPoint& p) { return plane.DistanceTo(p); });
-      if (poly.size() < 3) break;
-    }
-    if (poly.size() < 3) continue;
-    ClipPolygon(poly, [&](const QelMathPoint& p) { return kNear - f.ToEye(p).z; });
-    if (poly.size() < 3) continue;
-    std::vector<Vtx> pv(poly.size());
-    for (size_t i = 0; i < poly.size(); ++i) {
-      pv[i].e = f.ToEye(poly[i]);
-      Project(f, pv[i]);
-    }
-    for (size_t i = 1; i + 1 < pv.size(); ++i) FillTriangle(t, pv[0], pv[i], pv[i + 1], rgb, hatch);
+    const Cut cut = v.cut[tri[0]] | v.cut[tri[1]] | v.cut[tri[2]];
+    if (!PrimitiveStage(look, v, tri, cut, p)) continue;
+    if (cut == Cut::None)
+      FillTriangle(t, v.screen[tri[0]], v.screen[tri[1]], v.screen[tri[2]], p.rgb, p.Hatch());
+    else
+      FillCutTriangle(t, f, view, v.world[tri[0]], v.world[tri[1]], v.world[tri[2]], p);
   }
 }
 
-void Blend(QelPixelImage& image, int x, int y, const uint8_t rgb[3]) { image.SetPixel(x, y, rgb[0], rgb[1], rgb[2]); }
+void Plot(QelPixelImage& image, int x, int y, const uint8_t rgb[3]) { image.SetPixel(x, y, rgb[0], rgb[1], rgb[2]); }
 
 void Line(QelPixelImage& image, int x0, int y0, int x1, int y1, const uint8_t rgb[3]) {
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
@@ -237,8 +297,8 @@ void Line(QelPixelImage& image, int x0, int y0, int x1, int y1, const uint8_t rg
   if (std::max(dx, -dy) > 4 * (image.GetWidth() + image.GetHeight())) return;
   int err = dx + dy;
   for (;;) {
-    Blend(image, x0, y0, rgb);
-    Blend(image, x0 + 1, y0, rgb);
+    Plot(image, x0, y0, rgb);
+    Plot(image, x0 + 1, y0, rgb);
     if (x0 == x1 && y0 == y1) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -391,10 +451,9 @@ std::string PictureText(std::string text) {
 bool DrawAnnotation(QelPixelImage& image, const Frame& f, const QelRenderView& view, const QelRenderAnnotation& a,
                     LabelPlacer& labels) {
   if (Clipped(view, a.anchor)) return true;
-  Vtx anchor;
-  anchor.e = f.ToEye(a.anchor);
-  if (anchor.e.z < kNear) return true;
-  Project(f, anchor);
+  const QelMathVector anchorEye = f.ToEye(a.anchor);
+  if (anchorEye.z < kNear) return true;
+  const ScreenVtx anchor = Project(f, anchorEye);
   const uint8_t rgb[3] = {Byte(a.color.r), Byte(a.color.g), Byte(a.color.b)};
   for (size_t i = 0; i + 1 < a.segments.size(); i += 2) {
     std::vector<QelMathPoint> seg{a.segments[i], a.segments[i + 1]};
@@ -408,19 +467,16 @@ bool DrawAnnotation(QelPixelImage& image, const Frame& f, const QelRenderView& v
       if (d1 > 1e-9) seg[1] = seg[1] + (seg[0] - seg[1]) * (d1 / (d1 - d0));
     }
     if (gone) continue;
-    Vtx p, q;
-    p.e = f.ToEye(seg[0]);
-    q.e = f.ToEye(seg[1]);
-    if (p.e.z < kNear || q.e.z < kNear) continue;
-    Project(f, p);
-    Project(f, q);
+    const QelMathVector pe = f.ToEye(seg[0]), qe = f.ToEye(seg[1]);
+    if (pe.z < kNear || qe.z < kNear) continue;
+    const ScreenVtx p = Project(f, pe), q = Project(f, qe);
     Line(image, static_cast<int>(p.sx), static_cast<int>(p.sy), static_cast<int>(q.sx), static_cast<int>(q.sy), rgb);
   }
   const int ax = static_cast<int>(std::lround(anchor.sx)), ay = static_cast<int>(std::lround(anchor.sy));
   if (ax < -1000 || ay < -1000 || ax > image.GetWidth() + 1000 || ay > image.GetHeight() + 1000) return true;
   for (int y = -2; y <= 2; ++y)
-    for (int x = -2; x <= 2; ++x) Blend(image, ax + x, ay + y, rgb);
-  // The frame sits up and right of its anchor, sized to the text it holds.
+    for (int x = -2; x <= 2; ++x) Plot(image, ax + x, ay + y, rgb);
+  // The frame is sized to the text it holds; the placer chooses where it goes.
   const int pad = 3;
   const int textWidth = view.text ? view.text->Measure(a.text) : 0;
   const int textHeight = view.text ? view.text->LineHeight() : 10;
@@ -447,7 +503,7 @@ bool DrawAnnotation(QelPixelImage& image, const Frame& f, const QelRenderView& v
   for (int y = top; y < top + h; ++y)
     for (int x = left; x < left + w; ++x) {
       const bool border = y < top + 2 || y >= top + h - 2 || x < left + 2 || x >= left + w - 2;
-      Blend(image, x, y, border ? rgb : paper);
+      Plot(image, x, y, border ? rgb : paper);
     }
   const QelRenderColor ink{a.color.r * 0.45f, a.color.g * 0.45f, a.color.b * 0.45f};
   if (!parts.empty()) {
@@ -455,7 +511,7 @@ bool DrawAnnotation(QelPixelImage& image, const Frame& f, const QelRenderView& v
     if (!DrawSymbol(image, parts[0], left, top, h, inkRgb) && view.text) view.text->Draw(image, left + pad, top + pad, parts[0], ink);
     int x = left + h;
     for (size_t i = 1; i < parts.size(); ++i) {
-      for (int y = top; y < top + h; ++y) Blend(image, x - 1, y, rgb);
+      for (int y = top; y < top + h; ++y) Plot(image, x - 1, y, rgb);
       if (view.text) view.text->Draw(image, x + pad, top + pad, parts[i], ink);
       x += widths[i - 1];
     }
