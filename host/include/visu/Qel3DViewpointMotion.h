@@ -13,6 +13,6 @@ QelMathPoint Pivot(const Qel3DViewpoint& viewpoint);
 // `downDegrees` downwards turns the model with it; the eye keeps its distance.
 void Orbit(Qel3DViewpoint& viewpoint, double rightDegrees, double downDegrees);
 
-// Brings the eye `factor` times nearer to the pivot (a factor below 1 moves it away).
+// Brings the eye `factor` (above zero) times nearer to the pivot; below 1 moves it away.
 void Zoom(Qel3DViewpoint& viewpoint, double factor);
 }  // namespace Qel3DViewpointMotion
