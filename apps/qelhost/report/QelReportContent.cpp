@@ -23,7 +23,7 @@
 #include "QelRovFacetServices.h"
 
 namespace {
-bool IsShown(QelBaseUnknown* object) { return QelRovFacetServices::IsDisplayEnabled(object) == S_OK; }
+using QelHostDisplayReasons::IsShown;
 
 std::string Alias(QelBaseUnknown* object) {
   QelUnicodeString alias;

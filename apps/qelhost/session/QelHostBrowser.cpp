@@ -216,9 +216,9 @@ bool QelHostActivateCommand(QelHostSession& session, const std::vector<std::stri
   for (const auto& node : browser->GetNodes())
     for (const auto& item : node.items) {
       if (Text(item.get(), "NAME").Utf8() != args[0]) continue;
-      session.BeginChanges();
+      QelHostDisplayRecorder changes = session.RecordChanges();
       browser->Activate(item.get());
-      session.EndChanges();
+      session.PrintChanges(changes.Stop());
       if (QelVar<QelILumCapture>(item.get())) session.SetActivatedCapture(args[0]);
       // The rows follow the display the capture left, through the panel's own refresh.
       if (QelHostPanel::PressRefresh(session.Editor())) session.Out() << "  panel refreshed\n";

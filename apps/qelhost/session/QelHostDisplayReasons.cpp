@@ -18,8 +18,6 @@ namespace QelHostDisplayReasons {
 namespace {
 using Row = QelHostPanelRow;
 
-bool IsShown(QelBaseUnknown* object) { return QelRovFacetServices::IsDisplayEnabled(object) == S_OK; }
-
 std::string Alias(QelBaseUnknown* object) {
   QelUnicodeString alias;
   if (QelVar<QelIAlias> named{object}) named->GetAlias(alias);
@@ -153,6 +151,8 @@ std::string RowName(QelBaseUnknown* object) {
   }
   return Alias(object);
 }
+
+bool IsShown(QelBaseUnknown* object) { return QelRovFacetServices::IsDisplayEnabled(object) == S_OK; }
 
 std::string NameOf(QelBaseUnknown* object) {
   const std::string alias = Alias(object);

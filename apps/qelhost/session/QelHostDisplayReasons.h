@@ -18,6 +18,8 @@ struct Part {
   bool untick = false;
 };
 
+// Whether the display rule leaves the object shown (a set, an annotation, a view, ...).
+bool IsShown(QelBaseUnknown* object);
 // The name an annotation's kind row shows: its first navigation name, else its alias.
 std::string RowName(QelBaseUnknown* object);
 // An object's name as the session prints display changes: its alias, followed by the name

@@ -80,13 +80,13 @@ bool ClickRow(QelHostSession& session, const Args& args, bool tick, std::string&
     out << "not changed (a radio choice is left by choosing another)\n";
     return true;
   }
-  session.BeginChanges();
+  QelHostDisplayRecorder changes = session.RecordChanges();
   auto* button = dynamic_cast<QelVidCtlCheckButton*>(row->check.get());
   if (button) button->Click();
   Row now;
   const bool found = QelHostPanel::ReadRowAt(QelHostPanel::Find(session.Editor()), args[0], now);
   out << (found && (now.state == 1) == tick ? "done\n" : "refused\n");
-  session.EndChanges();
+  session.PrintChanges(changes.Stop());
   return true;
 }
 
@@ -231,10 +231,10 @@ bool Range(QelHostSession& session, const Args& args, std::string& error) {
     error = "the range is not valid (the apply button stays disabled)";
     return false;
   }
-  session.BeginChanges();
+  QelHostDisplayRecorder changes = session.RecordChanges();
   ticking ? check->Click() : apply->Click();
   session.Out() << "range " << args[0] << " applied\n";
-  session.EndChanges();
+  session.PrintChanges(changes.Stop());
   return true;
 }
 
@@ -474,10 +474,10 @@ bool Reset(QelHostSession& session, const Args& args, std::string& error) {
     if (error.empty()) error = "the panel was not shown when the model opened; nothing to go back to";
     return false;
   }
-  session.BeginChanges();
+  QelHostDisplayRecorder changes = session.RecordChanges();
   const int clicks = QelHostPanel::RestoreMarks(session.Editor(), session.OpeningMarks());
   session.Out() << "reset: " << clicks << " click(s)\n";
-  session.EndChanges();
+  session.PrintChanges(changes.Stop());
   session.SetActivatedCapture({});
   return true;
 }

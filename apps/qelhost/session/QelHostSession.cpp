@@ -14,21 +14,15 @@
 #include "QelDlgNotify.h"
 #include "QelFrmLayout.h"
 #include "QelHostCommands.h"
-#include "QelHostDisplayReasons.h"
 #include "QelHostModelFiles.h"
 #include "QelModelLoader.h"
 #include "QelModelScene.h"
 #include "QelPLMProductOccurrence.h"
 #include "QelPathElement.h"
-#include "QelRovFacetServices.h"
 #include "QelSampleProduct.h"
 #include "QelSettingRepository.h"
 
 namespace {
-bool IsShown(QelBaseUnknown* object) { return QelRovFacetServices::IsDisplayEnabled(object) == S_OK; }
-
-using QelHostDisplayReasons::NameOf;
-
 volatile std::sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int) { interrupted = 1; }
@@ -87,7 +81,6 @@ QelHostSession::QelHostSession(std::ostream& out, std::ostream& err) : out_(out)
 QelHostSession::~QelHostSession() {
   QelDlgNotify::SetRefusalReporter(nullptr);
   QelDlgNotify::SetAsker(nullptr);
-  if (displayCallback_) QelCallbackManager::Get().RemoveCallback(displayCallback_);
   controller_ = nullptr;
   if (QelApplicationFrame* frame = QelApplicationFrame::GetFrame()) {
     if (editor_) frame->GetLayout()->CloseEditor(editor_.get());
@@ -111,13 +104,6 @@ bool QelHostSession::Attach(const QelBaseUnknown_var& root, const std::string& n
     return false;
   }
   auto editor = QelMakeVar<QelFrmEditor>(root.get());
-  if (displayCallback_) QelCallbackManager::Get().RemoveCallback(displayCallback_);
-  displayCallback_ = QelRovFacetServices::AddDisplayChangeCallback(
-      root.get(), editor.get(), [this](QelBaseUnknown*, QelBaseUnknown* object) {
-        if (!recording_ || !object) return;
-        QelBaseUnknown_var held(object);
-        if (shownBefore_.emplace(held->GetImpl(), !IsShown(object)).second) changed_.push_back(held);
-      });
   // The editor's 3D window, current in the frame's layout: what pictures are drawn from
   // and where thumbnails take their view modes.
   QelFrmLayout* layout = QelApplicationFrame::GetFrame()->GetLayout();
@@ -159,26 +145,16 @@ void QelHostSession::SwitchPanelOnByDefault() {
   if (!repository->IsPresent(key.c_str())) repository->WriteSetting(key.c_str(), 1, 1);
 }
 
-void QelHostSession::BeginChanges() {
-  changed_.clear();
-  shownBefore_.clear();
-  recording_ = true;
-}
-
-void QelHostSession::EndChanges() {
-  recording_ = false;
-  std::string shown, hidden;
-  for (const auto& object : changed_) {
-    const bool now = IsShown(object.get());
-    if (now == shownBefore_[object->GetImpl()]) continue;
-    std::string& list = now ? shown : hidden;
-    list += (list.empty() ? "" : ", ") + NameOf(object.get());
-  }
-  if (shown.empty() && hidden.empty()) out_ << "  no display change\n";
-  if (!shown.empty()) out_ << "  shown: " << shown << '\n';
-  if (!hidden.empty()) out_ << "  hidden: " << hidden << '\n';
-  changed_.clear();
-  shownBefore_.clear();
+void QelHostSession::PrintChanges(const QelHostDisplayRecorder::Changes& changes) {
+  auto line = [this](const char* label, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    out_ << "  " << label << ": ";
+    for (size_t i = 0; i < names.size(); ++i) out_ << (i ? ", " : "") << names[i];
+    out_ << '\n';
+  };
+  if (changes.shown.empty() && changes.hidden.empty()) out_ << "  no display change\n";
+  line("shown", changes.shown);
+  line("hidden", changes.hidden);
 }
 
 bool QelHostSession::Execute(const std::string& line, std::string& error) {

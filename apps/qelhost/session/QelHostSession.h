@@ -5,15 +5,14 @@
 // delayed destructions are done. A script stops at its first bad line; a
 // person at a terminal is told what was wrong and goes on.
 #include <istream>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "Qel3DViewer.h"
 #include "Qel3DWindow.h"
-#include "QelCallbackManager.h"
 #include "QelFrmEditor.h"
+#include "QelHostDisplayRecorder.h"
 #include "QelHostPanel.h"
 #include "QelIHyxFacetCtrl.h"
 
@@ -61,10 +60,11 @@ class QelHostSession {
   // The open model's 3D viewer, in the current window.
   Qel3DViewer* Viewer() const { return viewer_.get(); }
 
-  // Starts recording the display changes of the open model; EndChanges prints the objects
-  // whose shown state differs from before, by name.
-  void BeginChanges();
-  void EndChanges();
+  // Records the display changes of the open model for as long as the recorder lives.
+  QelHostDisplayRecorder RecordChanges() const { return QelHostDisplayRecorder(root_.get(), editor_.get()); }
+  // What a recording saw, a line for the shown and one for the hidden objects by name, or
+  // "no display change".
+  void PrintChanges(const QelHostDisplayRecorder::Changes& changes);
 
   // The panel's boxes and radios as they read once the model was open: what `reset`
   // brings back.
@@ -83,10 +83,6 @@ class QelHostSession {
   QelVar<Qel3DWindow> window_;
   QelVar<Qel3DViewer> viewer_;
   QelVar<QelIHyxFacetCtrl> controller_;
-  QelCallbackId displayCallback_ = 0;
-  bool recording_ = false;
-  std::vector<QelBaseUnknown_var> changed_;           // in order of first change
-  std::map<QelBaseUnknown*, bool> shownBefore_;       // state before the first change
   bool quit_ = false;
   void* module_ = nullptr;
   std::vector<QelHostPanelMark> openingMarks_;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Qel3DViewer.h"
+#include "Qel3DViewpointMotion.h"
 #include "QelDbrBrowser.h"
 #include "QelDelayedDestruction.h"
 #include "QelFrmEditor.h"
@@ -44,7 +45,6 @@
 namespace {
 using json = nlohmann::json;
 constexpr int kLightBrowserType = 1;
-constexpr double kPi = 3.14159265358979323846;
 
 // Names come from model files; a stray byte must not make the whole answer fail.
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -75,8 +75,7 @@ std::string IdOf(QelVidWidget* root, QelVidWidget* w) {
   return id;
 }
 
-bool IsShown(QelBaseUnknown* object) { return QelRovFacetServices::IsDisplayEnabled(object) == S_OK; }
-
+using QelHostDisplayReasons::IsShown;
 using QelHostDisplayReasons::NameOf;
 
 QelVar<QelPathElement> RootPath(QelBaseUnknown* root) {
@@ -90,12 +89,6 @@ bool IsOnPage(QelVidWidget* w) {
   for (; w; w = w->GetParent())
     if (!w->GetVisibleFlag()) return false;
   return true;
-}
-
-// `v` turned by `degrees` about the unit `axis` (Rodrigues).
-QelMathVector Turn(const QelMathVector& v, const QelMathVector& axis, double degrees) {
-  const double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
-  return v * c + axis.Cross(v) * s + axis * (axis.Dot(v) * (1.0 - c));
 }
 
 template <class T>
@@ -138,13 +131,7 @@ QelHostWebApi::QelHostWebApi(QelHostSession& session) : session_(session) {
   }
 
   displayCallback_ = QelRovFacetServices::AddDisplayChangeCallback(
-      root, session_.Editor(), [this](QelBaseUnknown*, QelBaseUnknown* object) {
-        ++version_;
-        if (!recording_ || !object) return;
-        QelBaseUnknown_var held(object);
-        // Told after the change: the state before is the other one.
-        if (shownBefore_.emplace(held->GetImpl(), !IsShown(object)).second) changed_.push_back(held);
-      });
+      root, session_.Editor(), [this](QelBaseUnknown*, QelBaseUnknown*) { ++version_; });
   previousAsker_ = QelDlgNotify::SetAsker([this](const QelDlgNotify&, const QelUnicodeString& message,
                                                  const QelUnicodeString& title) {
     // Nobody can answer inside the request: the question is refused and kept for the page.
@@ -168,24 +155,6 @@ QelHostWebApi::~QelHostWebApi() {
   if (browser_) browser_->Close();
   browser_ = nullptr;
   QelDelayedDestruction::FlushIdle();
-}
-
-void QelHostWebApi::BeginChanges() {
-  changed_.clear();
-  shownBefore_.clear();
-  recording_ = true;
-}
-
-QelHostWebApi::Changes QelHostWebApi::EndChanges() {
-  recording_ = false;
-  Changes changes;
-  for (const auto& object : changed_) {
-    const bool now = IsShown(object.get());
-    if (now != shownBefore_[object->GetImpl()]) (now ? changes.shown : changes.hidden).push_back(NameOf(object.get()));
-  }
-  changed_.clear();
-  shownBefore_.clear();
-  return changes;
 }
 
 int QelHostWebApi::ItemId(QelBaseUnknown* item) {
@@ -302,9 +271,9 @@ QelHostWebReply QelHostWebApi::Reset(std::string_view) {
   pending_.reset();
   question_.reset();
   if (session_.OpeningMarks().empty()) return Error(400, "the panel was not shown when the model opened");
-  BeginChanges();
+  QelHostDisplayRecorder recorder = session_.RecordChanges();
   QelHostPanel::RestoreMarks(session_.Editor(), session_.OpeningMarks());
-  Changes changes = EndChanges();
+  const Changes changes = recorder.Stop();
   QelDelayedDestruction::FlushIdle();
   activatedCapture_.clear();
   return StateWith(changes);
@@ -443,10 +412,10 @@ bool QelHostWebApi::Dispatch(const QelHostWebEvent& event, std::string& error) {
 
 bool QelHostWebApi::Run(const QelHostWebEvent& event, Changes& changes, std::string& error) {
   asked_.reset();
-  BeginChanges();
+  QelHostDisplayRecorder recorder = session_.RecordChanges();
   const bool done = Dispatch(event, error);
   if (!done && error.empty()) error = "widget " + event.id + " did not take the event";
-  changes = EndChanges();
+  changes = recorder.Stop();
   // The request is over: the host is idle.
   QelDelayedDestruction::FlushIdle();
   if (asked_) {
@@ -496,30 +465,12 @@ QelHostWebReply QelHostWebApi::Camera(std::string_view body) {
   Qel3DViewer* viewer = session_.Viewer();
   if (!viewer) return Error(400, "no 3D viewer is open");
   Qel3DViewpoint* viewpoint = viewer->GetMain3DViewpoint();
-  const QelMathPoint eye = viewpoint->GetOrigin();
-  const QelMathVector sight = viewpoint->GetSightDirection().ToDouble();
-  QelMathPoint target = viewpoint->GetTarget().ToDouble();
-  // A viewpoint whose target sits at its eye turns about a point ahead of it.
-  if ((target - eye).Dot(sight) <= 1e-9) target = eye + sight * 100.0;
   switch (camera.kind) {
-    case QelHostWebCamera::Kind::Orbit: {
-      // Dragging right turns the model right: the eye goes the other way about the target.
-      QelMathVector up = viewpoint->GetUpDirection().ToDouble();
-      up = up - sight * up.Dot(sight);
-      up = QelMathDirection(up.SquareNorm() > 1e-12 ? up : QelMathVector{sight.z, sight.x, sight.y});
-      QelMathVector offset = eye - target;
-      offset = Turn(offset, up, -camera.dx);
-      const QelMathVector right = QelMathDirection(up.Cross(offset));
-      offset = Turn(offset, right, -camera.dy);
-      up = Turn(up, right, -camera.dy);
-      viewpoint->SetOrigin(target + offset);
-      viewpoint->SetOrientation(QelMathDirectionf(offset * -1.0), QelMathDirectionf(up));
-      viewpoint->SetTarget(QelMathPointf(target));
+    case QelHostWebCamera::Kind::Orbit:
+      Qel3DViewpointMotion::Orbit(*viewpoint, camera.dx, camera.dy);
       break;
-    }
     case QelHostWebCamera::Kind::Zoom:
-      viewpoint->SetOrigin(target + (eye - target) * (1.0 / camera.factor));
-      viewpoint->SetTarget(QelMathPointf(target));
+      Qel3DViewpointMotion::Zoom(*viewpoint, camera.factor);
       break;
     case QelHostWebCamera::Kind::Reframe:
       viewer->PrepareViewpoint();
@@ -539,9 +490,9 @@ QelHostWebReply QelHostWebApi::Activate(std::string_view body) {
   if (!QelHostWebRequest::ParseActivate(body, item, error)) return Error(400, error);
   if (!browser_ || item > static_cast<int>(items_.size())) return Error(400, "the browser has no item " + std::to_string(item));
   QelBaseUnknown_var chosen = items_[static_cast<size_t>(item - 1)];
-  BeginChanges();
+  QelHostDisplayRecorder recorder = session_.RecordChanges();
   const HRESULT activated = browser_->Activate(chosen.get());
-  Changes changes = EndChanges();
+  const Changes changes = recorder.Stop();
   if (activated == S_OK) {
     QelHostPanel::PressRefresh(session_.Editor());
     if (QelVar<QelILumCapture>(chosen.get())) activatedCapture_ = NameOf(chosen.get());

@@ -11,6 +11,7 @@
 
 #include "QelCallbackManager.h"
 #include "QelDlgNotify.h"
+#include "QelHostDisplayRecorder.h"
 #include "QelHostWebRequest.h"
 #include "QelVar.h"
 
@@ -60,15 +61,11 @@ class QelHostWebApi {
   bool PreparePicture();
 
  private:
-  struct Changes {
-    std::vector<std::string> shown, hidden;
-  };
+  using Changes = QelHostDisplayRecorder::Changes;
   struct Question {
     std::string title, message;
   };
 
-  void BeginChanges();
-  Changes EndChanges();
   // Runs the event on its widget, recording what it changed; false with `error` when the
   // event names no widget that takes it.
   bool Run(const QelHostWebEvent& event, Changes& changes, std::string& error);
@@ -91,10 +88,7 @@ class QelHostWebApi {
   // The annotations of every set, for the display counts.
   std::vector<std::pair<QelBaseUnknown_var, std::vector<QelBaseUnknown_var>>> annotationsBySet_;
 
-  QelCallbackId displayCallback_ = 0;
-  bool recording_ = false;
-  std::vector<QelBaseUnknown_var> changed_;
-  std::map<QelBaseUnknown*, bool> shownBefore_;
+  QelCallbackId displayCallback_ = 0;  // counts picture versions
 
   QelDlgNotify::Asker previousAsker_;
   std::optional<Question> asked_;     // by the module during the current event
