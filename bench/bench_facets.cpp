@@ -116,7 +116,9 @@ struct FacetModel {
   explicit FacetModel(int count) {
     constexpr int kSets = 20;
     constexpr int kViews = 250;
-    constexpr int kCodes[] = {3, 5, 6, 7, 8, 9, 13};
+    using enum QelTPSTypeCode;
+    constexpr QelTPSTypeCode kCodes[] = {Datum, GeometricalTolerance, Dimension, Roughness,
+                                         Weld, Note, AnnotatedGeometry};
     QelModelBuilder builder;
     std::vector<QelBaseUnknown_var> sets;
     for (int s = 0; s < kSets; ++s) {
@@ -134,7 +136,7 @@ struct FacetModel {
       desc.typeName = i % 10 == 0 ? "Other" + std::to_string(i % 7) : "Tolerance";
       desc.subTypeName = "Sub" + std::to_string(i % 1000);
       desc.typeCode = kCodes[i % 7];
-      desc.geometry = desc.typeCode == 13;
+      desc.geometry = desc.typeCode == QelTPSTypeCode::AnnotatedGeometry;
       desc.isDefault = i % 3 == 0;
       builder.AddAnnotation(sets[static_cast<size_t>(i % kSets)], desc);
     }

@@ -13,8 +13,12 @@ struct Model {
   QelModelBuilder builder;
   QelBaseUnknown_var set = builder.AddSet(builder.Root(), {.alias = "Set.1"});
   QelBaseUnknown_var Add(std::optional<double> tolerance, bool isDefault = false) {
-    return builder.AddAnnotation(set, {.alias = "A", .typeName = "T", .subTypeName = "S", .typeCode = 5,
-                                       .tolerance = tolerance, .isDefault = isDefault});
+    return builder.AddAnnotation(set, {.alias = "A",
+                                       .typeName = "T",
+                                       .subTypeName = "S",
+                                       .typeCode = QelTPSTypeCode::GeometricalTolerance,
+                                       .tolerance = tolerance,
+                                       .isDefault = isDefault});
   }
 };
 

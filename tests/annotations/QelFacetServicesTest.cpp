@@ -26,9 +26,9 @@ struct Assembly {
   QelBaseUnknown_var set1 = b.AddSet(part1, {.alias = "Set.1", .light = true, .rep = rep1.get()});
   QelBaseUnknown_var set2 = b.AddSet(part2, {.alias = "Set.2", .rootScope = QelRootSetScope::ARM});
   QelBaseUnknown_var rootSet = b.AddSet(b.Root(), {.alias = "Set.R", .rootScope = QelRootSetScope::Direct});
-  QelBaseUnknown_var a1 = b.AddAnnotation(set1, {.alias = "A1", .typeCode = 3});
-  QelBaseUnknown_var a2 = b.AddAnnotation(set2, {.alias = "A2", .typeCode = 6});
-  QelBaseUnknown_var a3 = b.AddAnnotation(rootSet, {.alias = "A3", .typeCode = 9});
+  QelBaseUnknown_var a1 = b.AddAnnotation(set1, {.alias = "A1", .typeCode = QelTPSTypeCode::Datum});
+  QelBaseUnknown_var a2 = b.AddAnnotation(set2, {.alias = "A2", .typeCode = QelTPSTypeCode::Dimension});
+  QelBaseUnknown_var a3 = b.AddAnnotation(rootSet, {.alias = "A3", .typeCode = QelTPSTypeCode::Note});
   QelBaseUnknown_var v1 = b.AddView(set1, {.alias = "V1", .elements = {a1.get()}});
   QelBaseUnknown_var c1 = b.AddCapture(set1, {.alias = "C1", .view = v1.get()});
   QelBaseUnknown_var v2 = b.AddView(set2, {.alias = "V2"});

@@ -15,7 +15,8 @@ Made Fill(QelModelBuilder& b) {
   m.product = b.AddProduct(b.Root(), {.alias = "Part"});
   m.rep = b.AddRepInstance(m.product, {.alias = "Rep"});
   m.set = b.AddSet(m.product, {.alias = "Set", .rep = m.rep.get()});
-  m.annotation = b.AddAnnotation(m.set, {.alias = "A", .typeName = "Datum", .subTypeName = "Simple", .typeCode = 3});
+  m.annotation = b.AddAnnotation(
+      m.set, {.alias = "A", .typeName = "Datum", .subTypeName = "Simple", .typeCode = QelTPSTypeCode::Datum});
   m.view = b.AddView(m.set, {.alias = "V", .elements = {m.annotation.get()}});
   m.capture = b.AddCapture(m.set, {.alias = "C", .view = m.view.get()});
   return m;

@@ -75,24 +75,26 @@ TEST(QelModelJsonWriterTest, UnitFramesDimensionsAndLeadersRoundTripAndReadAsDra
   builder.SetLengthUnit("in");
   QelBaseUnknown_var set = builder.AddSet(builder.Root(), {.alias = "S"});
   QelBaseUnknown_var position = builder.AddAnnotation(
-      set, {.alias = "Position.1", .typeName = "Geometrical Tolerance", .subTypeName = "Position", .typeCode = 5,
-            .leader = QelMathPoint{1, 2, 3},
+      set, {.alias = "Position.1", .typeName = "Geometrical Tolerance", .subTypeName = "Position",
+            .typeCode = QelTPSTypeCode::GeometricalTolerance, .leader = QelMathPoint{1, 2, 3},
             .frame = QelModelToleranceFrame{.zone = 0.75, .zoneShape = "diameter", .material = "M",
                                             .datums = {"A", "B-C"}}});
   QelBaseUnknown_var flatness = builder.AddAnnotation(
-      set, {.alias = "Flatness.1", .typeName = "Geometrical Tolerance", .subTypeName = "Flatness", .typeCode = 5,
-            .frame = QelModelToleranceFrame{.zone = 0.2}});
+      set, {.alias = "Flatness.1", .typeName = "Geometrical Tolerance", .subTypeName = "Flatness",
+            .typeCode = QelTPSTypeCode::GeometricalTolerance, .frame = QelModelToleranceFrame{.zone = 0.2}});
   QelBaseUnknown_var diameter = builder.AddAnnotation(
-      set, {.alias = "diameter 35", .typeName = "Dimension", .subTypeName = "Diameter", .typeCode = 6,
+      set, {.alias = "diameter 35", .typeName = "Dimension", .subTypeName = "Diameter",
+            .typeCode = QelTPSTypeCode::Dimension,
             .dimension = QelModelDimensionValue{.nominal = 35, .upper = 0.0, .lower = -0.2}});
   QelBaseUnknown_var angle = builder.AddAnnotation(
-      set, {.alias = "angle 60", .typeName = "Dimension", .subTypeName = "Angle", .typeCode = 6,
+      set, {.alias = "angle 60", .typeName = "Dimension", .subTypeName = "Angle", .typeCode = QelTPSTypeCode::Dimension,
             .dimension = QelModelDimensionValue{.nominal = 60, .upper = 0.5, .lower = -0.5}});
   QelBaseUnknown_var limits = builder.AddAnnotation(
-      set, {.alias = "width", .typeName = "Dimension", .subTypeName = "Linear Distance", .typeCode = 6,
+      set, {.alias = "width", .typeName = "Dimension", .subTypeName = "Linear Distance",
+            .typeCode = QelTPSTypeCode::Dimension,
             .dimension = QelModelDimensionValue{.nominal = 25, .upper = 25.1, .lower = 24.9, .limits = true}});
-  QelBaseUnknown_var datum =
-      builder.AddAnnotation(set, {.alias = "Datum A", .navigationNames = {"A"}, .typeName = "Datum", .typeCode = 3});
+  QelBaseUnknown_var datum = builder.AddAnnotation(
+      set, {.alias = "Datum A", .navigationNames = {"A"}, .typeName = "Datum", .typeCode = QelTPSTypeCode::Datum});
   QelBaseUnknown_var root = builder.Finish();
 
   EXPECT_EQ(QelAnnotationLabel::Text(position.get()), "\u2316 | \u23000.75 \u24C2 | A | B-C");

@@ -30,7 +30,7 @@ class TypeFacet : public ::testing::Test {
       desc.alias = alias;
       desc.typeName = type;
       desc.subTypeName = subType;
-      desc.typeCode = code;
+      desc.typeCode = static_cast<QelTPSTypeCode>(code);
       desc.visu = visu;
       desc.isDefault = alias[0] == 'A';
       desc.geometry = code == 13;
@@ -91,7 +91,7 @@ TEST_F(TypeFacet, KindRowsFollowTheCodeTableAndReportOnlyUnknownCodes) {
   EXPECT_EQ(oddCodeReports, 1);
   const int table[][2] = {{3, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 5}, {9, 6}, {13, 7},
                           {4, 0}, {10, 0}, {11, 0}, {12, 0}, {2, 0}, {14, 0}, {-3, 0}};
-  for (const auto& [code, kind] : table) EXPECT_EQ(QelRovFacetAnnotation::KindOfTypeCode(code), kind) << code;
+  for (const auto& [code, kind] : table) EXPECT_EQ(QelTPSKindOf(code), kind) << code;
   EXPECT_EQ(ChildLabels(GroupAt(kCustom)),
             (std::vector<std::string>{"Datums", "Geometric Tolerances", "Dimensions", "Roughness", "Welds", "Notes",
                                       "Annotated Geometries"}));
@@ -178,7 +178,7 @@ TEST(TypeFacetKinds, AnnotationsOfNoKindLeaveTheKindGroupsEmptyWithoutReport) {
   QelModelAnnotationDesc desc;
   desc.alias = "Flag";
   desc.typeName = "Note";
-  desc.typeCode = 4;
+  desc.typeCode = QelTPSTypeCode::FlagNote;
   builder.AddAnnotation(set, desc);
   FacetModel model(builder.Finish());
   auto facet = Make<QelRovFacetAnnotation>(model.group.get());

@@ -40,13 +40,14 @@ void Record(QelStepModelTape& tape) {
   QelBaseUnknown_var set = tape.AddSet(a, {.alias = "A Annotations", .kind = 2, .rootScope = QelRootSetScope::ARM});
   QelBaseUnknown_var position = tape.AddAnnotation(
       set, {.alias = "Position.1", .navigationNames = {"P1", "first"}, .typeName = "Geometrical Tolerance",
-            .subTypeName = "Position", .typeCode = 5, .tolerance = 0.75, .anchor = {1.5, -2.25, 1e-7},
+            .subTypeName = "Position", .typeCode = QelTPSTypeCode::GeometricalTolerance, .tolerance = 0.75,
+            .anchor = {1.5, -2.25, 1e-7},
             .segments = {{{0, 0, 0}, {1, 1, 1}}, {{1, 1, 1}, {2, 0.1, -3}}},
             .leader = QelMathPoint{4, 5, 6},
             .frame = QelModelToleranceFrame{0.75, "diameter", "M", {"A", "B-C"}}});
   QelBaseUnknown_var size = tape.AddAnnotation(
-      set, {.alias = "diameter 35", .typeName = "Dimension", .subTypeName = "Diameter", .typeCode = 6,
-            .visu = QelAnnotationVisu::Dimension, .isDefault = true,
+      set, {.alias = "diameter 35", .typeName = "Dimension", .subTypeName = "Diameter",
+            .typeCode = QelTPSTypeCode::Dimension, .visu = QelAnnotationVisu::Dimension, .isDefault = true,
             .dimension = QelModelDimensionValue{35.0, 0.0, -0.2, false}});
   tape.AddAnnotation(own, {.alias = "Datum A", .navigationNames = {"A"}, .typeName = "Datum", .geometry = true,
                            .shown = false, .dimension = QelModelDimensionValue{35.2, 35.2, 34.8, true}});

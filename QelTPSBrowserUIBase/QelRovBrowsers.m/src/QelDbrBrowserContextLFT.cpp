@@ -28,7 +28,6 @@
 #include "QelRovSetComponent.h"
 
 namespace {
-constexpr int kViewRelationComponent = 45;
 constexpr int kLightBrowserType = 1;
 constexpr const char* kCatalog = "QelDbrBrowserViewDlg";
 
@@ -273,7 +272,7 @@ HRESULT QelDbrBrowserContextLFT::ListNodeItems(QelString name, QelListValQelBase
       continue;
     }
     QelBaseUnknown_var made;
-    QelTPSInstantiateComponentBase(kViewRelationComponent, made);
+    QelTPSInstantiateComponentBase(kQelViewRelationsComponent, made);
     QelVar<QelITPSViewRelations> relations{made.get()};
     if (!relations) {
       QelAssertPointer();

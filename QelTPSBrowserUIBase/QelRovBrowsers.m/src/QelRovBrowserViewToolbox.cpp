@@ -27,7 +27,6 @@
 namespace {
 constexpr int kThumbnailWidth = 576;
 constexpr int kThumbnailHeight = 432;
-constexpr int kCameraGeometryComponent = 74;
 
 // Exactly 1 keeps the vector, exactly 0 gives the x axis, anything else is scaled.
 QelMathVector Normalised(const QelMathVector& v) {
@@ -153,7 +152,7 @@ HRESULT QelRovBrowserViewToolbox::ApplyCaptureViewpoint(QelPathElement* captureP
     }
     camera->CopyFrom(stored.get());
     QelBaseUnknown_var made;
-    QelLumInstantiateComponentBase(kCameraGeometryComponent, made);
+    QelLumInstantiateComponentBase(kQelCameraGeometryComponent, made);
     QelVar<QelILumCameraGeometry> geometry{made.get()};
     if (!geometry) {
       QelAssertPointer();

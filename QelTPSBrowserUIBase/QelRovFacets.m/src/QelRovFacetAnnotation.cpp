@@ -26,7 +26,6 @@
 namespace {
 constexpr const char* kCatalog = "QelRovLumFacets";
 constexpr const char* kKindCatalog = "QelTPSLightBase";
-constexpr int kNamingComponent = 59;
 constexpr int kPropertyCount = 5;
 constexpr int kAll = 1;
 constexpr int kType = 2;
@@ -34,7 +33,6 @@ constexpr int kCustom = 3;
 constexpr int kDefaultAnnot = 4;
 constexpr int kTolAnnot = 5;
 constexpr int kTolRangeMode = 3;
-constexpr int kUnclassifiedCode = 4;
 
 constexpr const char* kKindWords[QelRovFacetAnnotation::KindCount] = {
     "Datums", "GeomTolerances", "Dimensions", "Roughness", "Welds", "Notes", "Geometries"};
@@ -143,13 +141,6 @@ const QelMetaObject& QelRovFacetAnnotation::MetaObject() {
 }
 
 const QelMetaObject* QelRovFacetAnnotation::GetMetaObject() const { return &MetaObject(); }
-
-int QelRovFacetAnnotation::KindOfTypeCode(int code) {
-  if (code == 3) return 1;
-  if (code >= 5 && code <= 9) return code - 3;
-  if (code == 13) return 7;
-  return 0;
-}
 
 QelRovFacetAnnotation::QelRovFacetAnnotation(QelBaseUnknown* group) : QelRovFacet(group) {
   SetFacetName(Label("Annotation"));
@@ -308,7 +299,7 @@ HRESULT QelRovFacetAnnotation::BuildTypeRows(QelBaseUnknown* root, QelRovFacetFi
   const QelListValQelBaseUnknown_var& annotations = listed ? *listed : own;
   if (annotations.Size() == 0) return S_OK;
   QelBaseUnknown_var made;
-  QelLumInstantiateComponentBase(kNamingComponent, made);
+  QelLumInstantiateComponentBase(kQelNamingComponent, made);
   QelVar<QelILumNamingComponent> naming(made.get());
   if (!naming) {
     QelAssertPointer("QelILumNamingComponent");
@@ -399,10 +390,10 @@ HRESULT QelRovFacetAnnotation::BuildKindRows(QelBaseUnknown* root, QelRovFacetFi
     type->GetTypeCode(code);
     type = nullptr;
     typeObject = nullptr;
-    if (code == kUnclassifiedCode) continue;
+    if (code == static_cast<int>(QelTPSTypeCode::FlagNote)) continue;
     const signed char known = visu ? (*visu)[static_cast<size_t>(position - 1)] : -1;
     if (known == 1 || (known < 0 && IsTextOrDimensionVisu(annotation.get()))) continue;
-    const int kindIndex = KindOfTypeCode(code);
+    const int kindIndex = QelTPSKindOf(code);
     if (kindIndex == 0) {
       QelAssertBool("annotation type code of a kind");
       continue;

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "QelRovFacet.h"
+#include "QelTPSTypeCode.h"
 
 class QelRovFacetFilterData;
 class QelRovFacetPropertyGroup;
 
 class QelRovFacetAnnotation : public QelRovFacet {
  public:
-  static constexpr int KindCount = 7;
+  static constexpr int KindCount = kQelTPSKindCount;
 
   static const QelMetaObject& MetaObject();
   const QelMetaObject* GetMetaObject() const override;
@@ -30,9 +31,6 @@ class QelRovFacetAnnotation : public QelRovFacet {
 
   HRESULT BuildTypeProperties(QelBaseUnknown* root, QelRovFacetFilterData* filterData);
   HRESULT BuildKindProperties(QelBaseUnknown* root, QelRovFacetFilterData* filterData);
-
-  // The kind index (1..7) of an annotation type code; 0 for a code of no kind.
-  static int KindOfTypeCode(int code);
 
  protected:
   ~QelRovFacetAnnotation() override;

@@ -2,12 +2,8 @@
 
 #include "QelAnnotationComponents.h"
 
-namespace {
-constexpr int kSetComponent = 62;
-}  // namespace
-
 QelVar<QelILumSetComponent> QelRovSetComponent() {
   QelBaseUnknown_var made;
-  QelLumInstantiateComponentBase(kSetComponent, made);
+  QelLumInstantiateComponentBase(kQelSetComponent, made);
   return QelVar<QelILumSetComponent>(made.get());
 }

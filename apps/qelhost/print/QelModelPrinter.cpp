@@ -178,9 +178,9 @@ namespace {
 void Walk(QelBaseUnknown* root, std::ostream& out, std::function<void(QelBaseUnknown*)> onObject) {
   Printer printer{out, std::move(onObject), nullptr, nullptr, {}};
   QelBaseUnknown_var component;
-  QelLumInstantiateComponentBase(62, component);
+  QelLumInstantiateComponentBase(kQelSetComponent, component);
   printer.sets = QelVar<QelILumSetComponent>(component.get());
-  QelLumInstantiateComponentBase(59, component);
+  QelLumInstantiateComponentBase(kQelNamingComponent, component);
   printer.naming = QelVar<QelILumNamingComponent>(component.get());
   QelRovFacetServices::ListAllSets(root, printer.allSets, false);
   // What the source file held and the model lacks comes first: a reviewer must not take

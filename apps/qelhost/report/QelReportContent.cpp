@@ -21,6 +21,7 @@
 #include "QelITPSTypeClassifier.h"
 #include "QelITPSView.h"
 #include "QelRovFacetServices.h"
+#include "QelTPSTypeCode.h"
 
 namespace {
 using QelHostDisplayReasons::IsShown;
@@ -77,16 +78,9 @@ size_t QelReportContent::Shown() const {
 }
 
 std::string QelReportContent::KindOf(int code) {
-  switch (code) {
-    case 3: return "Datum";
-    case 5: return "Geometrical tolerance";
-    case 6: return "Dimension";
-    case 7: return "Roughness";
-    case 8: return "Weld";
-    case 9: return "Note";
-    case 13: return "Annotated geometry";
-    default: return "Other";
-  }
+  static constexpr const char* kNames[kQelTPSKindCount + 1] = {
+      "Other", "Datum", "Geometrical tolerance", "Dimension", "Roughness", "Weld", "Note", "Annotated geometry"};
+  return kNames[QelTPSKindOf(code)];
 }
 
 QelReportContent QelReportContent::Collect(QelHostSession& session, const std::string& model) {
@@ -104,9 +98,9 @@ QelReportContent QelReportContent::Collect(QelHostSession& session, const std::s
   for (const auto& part : QelHostDisplayReasons::Summary(rows)) content.filters.push_back(part.text);
 
   QelBaseUnknown_var component;
-  QelLumInstantiateComponentBase(62, component);
+  QelLumInstantiateComponentBase(kQelSetComponent, component);
   QelVar<QelILumSetComponent> setComponent(component.get());
-  QelLumInstantiateComponentBase(59, component);
+  QelLumInstantiateComponentBase(kQelNamingComponent, component);
   QelVar<QelILumNamingComponent> naming(component.get());
 
   std::unordered_map<const void*, std::string> productPaths;

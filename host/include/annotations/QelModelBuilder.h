@@ -7,7 +7,7 @@
 //   QelBaseUnknown_var part = b.AddProduct(b.Root(), {.alias = "Part1"});
 //   QelBaseUnknown_var set = b.AddSet(part, {.alias = "Set.1", .light = true});
 //   QelBaseUnknown_var drf = b.AddAnnotation(set, {.alias = "Datum.1", .typeName = "Datum",
-//                                                  .subTypeName = "Simple", .typeCode = 3});
+//                                                  .subTypeName = "Simple", .typeCode = QelTPSTypeCode::Datum});
 //   QelBaseUnknown_var root = b.Finish();
 //
 // Handles given out keep their object alive on their own; objects of a dropped model
@@ -20,6 +20,7 @@
 #include "QelMathPlane.h"
 #include "QelMathTransformation.h"
 #include "QelMeshShape.h"
+#include "QelTPSTypeCode.h"
 #include "QelVar.h"
 
 // Whether a set is one of the root product's own sets, and as what.
@@ -92,7 +93,7 @@ struct QelModelAnnotationDesc {
   std::string icon = "I_Annotation";
   std::string typeName{};
   std::string subTypeName{};
-  int typeCode = 3;
+  QelTPSTypeCode typeCode = QelTPSTypeCode::Datum;
   // Answers QelILumGeometry instead of QelITPS (annotated geometries).
   bool geometry = false;
   QelAnnotationVisu visu = QelAnnotationVisu::None;

@@ -9,10 +9,10 @@ namespace {
 HRESULT InstantiateByNumber(int kind, QelBaseUnknown_var& out) {
   out = nullptr;
   switch (kind) {
-    case 45: out = QelBaseUnknown_var::Adopt(new QelTPSViewRelationComponent()); break;
-    case 59: out = QelBaseUnknown_var::Adopt(new QelLumNamingComponent()); break;
-    case 62: out = QelBaseUnknown_var::Adopt(new QelLumSetComponent()); break;
-    case 74: out = QelBaseUnknown_var::Adopt(new QelLumCameraGeometryComponent()); break;
+    case kQelViewRelationsComponent: out = QelBaseUnknown_var::Adopt(new QelTPSViewRelationComponent()); break;
+    case kQelNamingComponent: out = QelBaseUnknown_var::Adopt(new QelLumNamingComponent()); break;
+    case kQelSetComponent: out = QelBaseUnknown_var::Adopt(new QelLumSetComponent()); break;
+    case kQelCameraGeometryComponent: out = QelBaseUnknown_var::Adopt(new QelLumCameraGeometryComponent()); break;
     default: return E_FAIL;
   }
   return S_OK;

@@ -180,7 +180,9 @@ std::vector<std::string> QelLumAnnotation::Compartments() const {
     }
     return {text};
   }
-  if (typeCode_ == 3 && !navigationNames_.empty() && !navigationNames_.front().empty()) return {navigationNames_.front()};
+  if (typeCode_ == QelTPSTypeCode::Datum && !navigationNames_.empty() && !navigationNames_.front().empty()) {
+    return {navigationNames_.front()};
+  }
   return {Alias()};
 }
 

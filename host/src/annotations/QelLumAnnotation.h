@@ -17,6 +17,7 @@
 #include "QelITPSTextVisu.h"
 #include "QelModelBuilder.h"
 #include "QelModelObject.h"
+#include "QelTPSTypeCode.h"
 
 class QelLumAnnotationSet;
 
@@ -57,7 +58,7 @@ class QelLumAnnotation : public QelModelObject,
   QelLumAnnotationSet* Set() const;
   const std::string& TypeName() const { return typeName_; }
   const std::string& SubTypeName() const { return subTypeName_; }
-  int TypeCode() const { return typeCode_; }
+  QelTPSTypeCode TypeCode() const { return typeCode_; }
   bool IsGeometry() const { return geometry_; }
   QelAnnotationVisu Visu() const { return visu_; }
   const std::optional<double>& Tolerance() const { return tolerance_; }
@@ -82,7 +83,7 @@ class QelLumAnnotation : public QelModelObject,
   std::string subTypeName_;
   std::vector<std::string> navigationNames_;
   std::optional<double> tolerance_;
-  int typeCode_;
+  QelTPSTypeCode typeCode_;
   bool geometry_;
   bool isDefault_;
   QelAnnotationVisu visu_;

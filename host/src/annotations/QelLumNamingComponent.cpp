@@ -22,7 +22,7 @@ void* QelLumNamingComponent::QueryDirect(const QelIID& iid) {
 HRESULT QelLumNamingComponent::GetTypeCodeName(QelBaseUnknown* annotation, QelString& codeName) {
   QelLumAnnotation* found = QelLumAnnotation::From(annotation);
   if (!found) return E_FAIL;
-  codeName = QelString("TypeCode" + std::to_string(found->TypeCode()));
+  codeName = QelString("TypeCode" + std::to_string(static_cast<int>(found->TypeCode())));
   return S_OK;
 }
 

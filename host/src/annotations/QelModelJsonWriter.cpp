@@ -194,7 +194,7 @@ class Writer {
     j["icon"] = a->Icon();
     j["type"] = a->TypeName();
     j["subType"] = a->SubTypeName();
-    j["code"] = a->TypeCode();
+    j["code"] = static_cast<int>(a->TypeCode());
     j["geometry"] = a->IsGeometry();
     if (a->Visu() != QelAnnotationVisu::None) j["visu"] = a->Visu() == QelAnnotationVisu::Text ? "text" : "dimension";
     j["tolerance"] = a->Tolerance() ? Json(*a->Tolerance()) : Json(nullptr);

@@ -23,7 +23,7 @@
 #include "QelModelJsonReader.h"
 #include "QelModelShapes.h"
 #include "QelSysHeap.h"
-#include "QelTPSTypeClassifier.h"
+#include "QelTPSTypeCode.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -424,10 +424,10 @@ class Loader {
     desc.subTypeName = String(Require(a, "subType", where), where.Key("subType"));
     const Where codeAt = where.Key("code");
     const int64_t code = Integer(Require(a, "code", where), codeAt);
-    if (code < QelTPSTypeClassifier::kFirstTypeCode || code > QelTPSTypeClassifier::kLastTypeCode) {
+    if (code < kQelTPSFirstTypeCode || code > kQelTPSLastTypeCode) {
       throw Refused(codeAt, "unknown type code " + std::to_string(code) + " (known codes are 1 to 13)");
     }
-    desc.typeCode = static_cast<int>(code);
+    desc.typeCode = static_cast<QelTPSTypeCode>(code);
     desc.geometry = OptBool(a, "geometry", where, false);
     if (auto it = a.find("names"); it != a.end()) {
       Where at = where.Key("names");

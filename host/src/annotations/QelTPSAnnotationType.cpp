@@ -35,6 +35,6 @@ HRESULT QelTPSAnnotationType::IsTextOrDimensionVisu(bool& visu) {
 }
 
 HRESULT QelTPSAnnotationType::GetTypeCode(int& code) {
-  code = annotation_->TypeCode();
+  code = static_cast<int>(annotation_->TypeCode());
   return S_OK;
 }

@@ -3,6 +3,7 @@
 #include "QelLumAnnotation.h"
 #include "QelMetaObject.h"
 #include "QelTPSAnnotationType.h"
+#include "QelTPSTypeCode.h"
 
 const QelMetaObject& QelTPSTypeClassifier::MetaObject() {
   static const QelMetaObject& meta = QelMetaObject::Declare("QelTPSTypeClassifier", QelMetaKind::Implementation,
@@ -19,12 +20,12 @@ void* QelTPSTypeClassifier::QueryDirect(const QelIID& iid) {
 }
 
 HRESULT QelTPSTypeClassifier::GetTypeCount(int& count) {
-  count = kLastTypeCode - kFirstTypeCode + 1;
+  count = kQelTPSLastTypeCode - kQelTPSFirstTypeCode + 1;
   return S_OK;
 }
 
 HRESULT QelTPSTypeClassifier::IsKnownTypeCode(int code, bool& known) {
-  known = code >= kFirstTypeCode && code <= kLastTypeCode;
+  known = code >= kQelTPSFirstTypeCode && code <= kQelTPSLastTypeCode;
   return S_OK;
 }
 

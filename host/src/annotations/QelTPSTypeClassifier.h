@@ -11,10 +11,6 @@ class QelTPSTypeClassifier : public QelITPSTypeClassifier {
   static const QelMetaObject& MetaObject();
   const QelMetaObject* GetMetaObject() const override;
 
-  // Type codes a model may use.
-  static constexpr int kFirstTypeCode = 1;
-  static constexpr int kLastTypeCode = 13;
-
   HRESULT GetTypeCount(int& count) override;
   HRESULT IsKnownTypeCode(int code, bool& known) override;
   HRESULT GetType(QelBaseUnknown* annotation, QelBaseUnknown_var& type) override;

@@ -16,7 +16,6 @@
 #include "QelRovPathElementToolbox.h"
 
 namespace {
-constexpr int kCameraGeometryComponent = 74;
 
 QelMathVector Unit(const QelMathVector& v) {
   const double n = v.Norm();
@@ -99,7 +98,7 @@ HRESULT QelDbrDisplayCaptureCommand::Display(QelBaseUnknown* captureObject, Qel3
   capture->GetCamera(camera);
   QelVar<QelPathElement> path = root ? PathOf(captureObject, root.get()) : nullptr;
   QelBaseUnknown_var made;
-  QelLumInstantiateComponentBase(kCameraGeometryComponent, made);
+  QelLumInstantiateComponentBase(kQelCameraGeometryComponent, made);
   QelVar<QelILumCameraGeometry> geometry{made.get()};
   if (camera && path && geometry && geometry->Bind(camera.get(), path.get()) == S_OK) {
     QelMathTransformation toContext;

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "QelTPSTypeCode.h"
+
 namespace {
 // Both ends are the same program on the same machine: numbers travel in its own byte order.
 constexpr char kMagic[8] = {'Q', 'S', 'M', 'T', 'a', 'p', 'e', '1'};
@@ -410,7 +412,9 @@ QelModelAnnotationDesc GetAnnotation(In& in) {
   desc.icon = in.Text(what);
   desc.typeName = in.Text(what);
   desc.subTypeName = in.Text(what);
-  desc.typeCode = in.I32(what);
+  const int32_t code = in.I32(what);
+  if (code < kQelTPSFirstTypeCode || code > kQelTPSLastTypeCode) throw Damaged("an annotation of no known type code");
+  desc.typeCode = static_cast<QelTPSTypeCode>(code);
   desc.geometry = in.Bool(what);
   const auto visu = in.Raw<unsigned char>(what);
   if (visu > static_cast<unsigned char>(QelAnnotationVisu::Dimension)) throw Damaged("an annotation of no known kind");

@@ -29,6 +29,7 @@
 
 #include "QelModelObject.h"
 #include "QelStepDocumentLabels.h"
+#include "QelTPSTypeCode.h"
 
 namespace {
 using Labels = QelStepDocumentLabels;
@@ -366,7 +367,7 @@ void QelStepPmiReader::ReadDatums(const QelStepDraughting& draughting, std::vect
     p.desc.navigationNames = {letter};
     p.desc.typeName = "Datum";
     p.desc.subTypeName = "Datum " + letter;
-    p.desc.typeCode = 3;
+    p.desc.typeCode = QelTPSTypeCode::Datum;
     Place(p, object, object->HasPointText(), draughting);
     pending.push_back(std::move(p));
   });
@@ -385,7 +386,7 @@ void QelStepPmiReader::ReadTolerances(const QelStepDraughting& draughting, std::
     p.desc.subTypeName = ToleranceName(object->GetType());
     p.desc.alias = name.empty() ? p.desc.subTypeName + " " + Number(value) : name;
     p.desc.navigationNames = {p.desc.alias};
-    p.desc.typeCode = 5;
+    p.desc.typeCode = QelTPSTypeCode::GeometricalTolerance;
     p.desc.tolerance = value;
     QelModelToleranceFrame frame{.zone = value};
     if (object->GetTypeOfValue() == XCAFDimTolObjects_GeomToleranceTypeValue_Diameter) frame.zoneShape = "diameter";
@@ -424,7 +425,7 @@ void QelStepPmiReader::ReadDimensions(const QelStepDraughting& draughting, std::
       // Text without semantics: a label, or a presentation the file gives no meaning to.
       p.desc.typeName = "Note";
       p.desc.subTypeName = type == XCAFDimTolObjects_DimensionType_CommonLabel ? "Label" : "Presentation";
-      p.desc.typeCode = 9;
+      p.desc.typeCode = QelTPSTypeCode::Note;
       p.desc.alias = name.empty() ? Labels::Text(object->GetPresentationName()) : name;
       if (p.desc.alias.empty()) p.desc.alias = p.desc.subTypeName;
     } else {
@@ -432,7 +433,7 @@ void QelStepPmiReader::ReadDimensions(const QelStepDraughting& draughting, std::
       if (sub.empty()) sub = name.empty() ? "Dimension" : Capitalised(name);
       p.desc.typeName = "Dimension";
       p.desc.subTypeName = sub;
-      p.desc.typeCode = 6;
+      p.desc.typeCode = QelTPSTypeCode::Dimension;
       const double value = object->GetValue() * scale;
       p.desc.alias = (name.empty() ? sub : name) + (value != 0.0 ? " " + Number(value) : std::string());
       QelModelDimensionValue said{.nominal = value};
