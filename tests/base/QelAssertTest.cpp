@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QelVar.h"
+
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,38 @@ TEST(QelAssertCapture, RecordsKindDetailBaseNameAndCallerLine) {
   EXPECT_EQ(first.file, "QelAssertTest.cpp");
   EXPECT_EQ(first.line, line);
   EXPECT_EQ(first.text, QelFormatAssertion(kQelAssertKindPointer, kQelAssertNullHandler, "QelAssertTest.cpp", line));
+}
+
+template <class T>
+concept TakenAsCondition = requires(T v) { QelExpectTrue(v); };
+template <class T>
+concept TakenAsPointer = requires(T v) { QelExpectPointer(v); };
+static_assert(!TakenAsCondition<int*> && !TakenAsCondition<QelBaseUnknown_var> && !TakenAsPointer<bool>);
+
+// The checks report as their QelAssert counterparts, at the caller's line, only when they fail.
+TEST(QelAssertCapture, ChecksReportAtTheCallerOnlyWhenTheyFail) {
+  QelAssertionCapture capture;
+  int value = 0;
+  int* none = nullptr;
+  const QelBaseUnknown_var empty;
+  EXPECT_TRUE(QelExpectPointer(&value, "held"));
+  EXPECT_TRUE(QelExpectHandler(&value));
+  EXPECT_TRUE(QelExpectTrue(value == 0, "held"));
+  EXPECT_EQ(capture.Count(), 0);
+  EXPECT_FALSE(QelExpectPointer(none, "QelRovFacetGroup"));
+  const int line = __LINE__ - 1;
+  EXPECT_FALSE(QelExpectPointer(empty));
+  EXPECT_FALSE(QelExpectHandler(empty));
+  EXPECT_FALSE(QelExpectTrue(value == 1, "facets"));
+  ASSERT_EQ(capture.Count(), 4);
+  EXPECT_EQ(capture.Count(kQelAssertKindPointer), 3);
+  EXPECT_EQ(capture.Count(kQelAssertKindPointer, "QelRovFacetGroup"), 1);
+  EXPECT_EQ(capture.Reports()[1].detail, "");
+  EXPECT_EQ(capture.Count(kQelAssertKindPointer, kQelAssertNullHandler), 1);
+  EXPECT_EQ(capture.Count(kQelAssertKindBool, "facets"), 1);
+  EXPECT_EQ(capture.Reports()[0].file, "QelAssertTest.cpp");
+  EXPECT_EQ(capture.Reports()[0].line, line);
+  EXPECT_EQ(capture.Reports()[3].line, line + 4);
 }
 
 TEST(QelAssertCapture, InnermostCaptureRecordsAndOuterResumesAfterIt) {

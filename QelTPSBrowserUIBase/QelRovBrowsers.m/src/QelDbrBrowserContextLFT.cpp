@@ -73,10 +73,7 @@ template <class Call>
 bool QelDbrBrowserContextLFT::CallBrowser(Call call) {
   QelBaseUnknown_var found = GetBrowser(kLightBrowserType);
   QelVar<QelIDbrBrowser> browser{found.get()};
-  if (!browser) {
-    QelAssertNullHandler();
-    return false;
-  }
+  if (!QelExpectHandler(browser)) return false;
   call(browser.get());
   return true;
 }
@@ -84,15 +81,9 @@ bool QelDbrBrowserContextLFT::CallBrowser(Call call) {
 QelUnicodeString QelDbrBrowserContextLFT::BuildSetLabel(QelBaseUnknown* set) {
   QelUnicodeString label;
   QelVar<QelILumSetComponent> component = QelRovSetComponent();
-  if (!component) {
-    QelAssertPointer();
-    return label;
-  }
+  if (!QelExpectPointer(component)) return label;
   QelBaseUnknown_var owner = OwnerOf(component.get(), set);
-  if (!owner) {
-    QelAssertNullHandler();
-    return label;
-  }
+  if (!QelExpectHandler(owner)) return label;
   QelListValQelBaseUnknown_var instances, referenced;
   component->ListRepInstances(owner.get(), instances);
   for (const auto& instance : instances) {
@@ -138,10 +129,7 @@ HRESULT QelDbrBrowserContextLFT::InitContents(QelBaseUnknown*) {
   QelBaseUnknown_var object = GetContextObject();
   QelRovFacetServices::ListARMOrDirectSets(object.get(), sets_, true);
   QelVar<QelILumSetComponent> component = QelRovSetComponent();
-  if (!component) {
-    QelAssertPointer();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(component)) return E_UNEXPECTED;
   QelVar<QelILumLightLoadModeObserver> self{static_cast<QelBaseUnknown*>(this)};
   for (const auto& entry : sets_) {
     QelVar<QelILumSet> set{entry.get()};
@@ -164,10 +152,7 @@ HRESULT QelDbrBrowserContextLFT::InitContents(QelBaseUnknown*) {
 
 HRESULT QelDbrBrowserContextLFT::ResetContents(QelBaseUnknown*) {
   QelVar<QelILumSetComponent> component = QelRovSetComponent();
-  if (!component) {
-    QelAssertPointer();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(component)) return E_UNEXPECTED;
   for (const auto& entry : sets_) {
     if (!QelVar<QelITPSLightSet>(entry.get())) continue;
     QelBaseUnknown_var owner = OwnerOf(component.get(), entry.get());
@@ -187,10 +172,7 @@ HRESULT QelDbrBrowserContextLFT::ResetContents(QelBaseUnknown*) {
 HRESULT QelDbrBrowserContextLFT::ChangeContextObject(QelBaseUnknown_var& object) {
   QelBaseUnknown_var found = GetBrowser(kLightBrowserType);
   QelVar<QelIDbrBrowser> browser{found.get()};
-  if (!browser) {
-    QelAssertNullHandler();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectHandler(browser)) return E_UNEXPECTED;
   QelBaseUnknown_var current = GetContextObject();
   auto follow = [&](QelBaseUnknown* next) {
     SetContextObject(next);
@@ -245,10 +227,7 @@ HRESULT QelDbrBrowserContextLFT::GetColumns(int, std::vector<QelString>& columns
 }
 
 HRESULT QelDbrBrowserContextLFT::ListNodeNames(int browserType, std::vector<QelString>& names) {
-  if (browserType != kLightBrowserType) {
-    QelAssertBool();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(browserType == kLightBrowserType)) return E_UNEXPECTED;
   for (const auto& label : labels_) names.emplace_back(label.Utf8());
   return S_OK;
 }
@@ -274,20 +253,14 @@ HRESULT QelDbrBrowserContextLFT::ListNodeItems(QelString name, QelListValQelBase
     QelBaseUnknown_var made;
     QelTPSInstantiateComponentBase(kQelViewRelationsComponent, made);
     QelVar<QelITPSViewRelations> relations{made.get()};
-    if (!relations) {
-      QelAssertPointer();
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectPointer(relations)) return E_UNEXPECTED;
     QelBaseUnknown_var related;
     relations->GetRelatedObject(QelVar<QelITPSView>(view.get()).get(), related);
     if (!related) continue;
     QelVar<QelITPSViewGroup> group{related.get()};
     QelVar<QelILumCollection> grouped;
     if (group) group->GetViews(grouped);
-    if (!grouped) {
-      QelAssertPointer();
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectPointer(grouped)) return E_UNEXPECTED;
     uint32_t count = 0;
     grouped->GetCount(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -305,20 +278,11 @@ HRESULT QelDbrBrowserContextLFT::ListNodeItems(QelString name, QelListValQelBase
 
 HRESULT QelDbrBrowserContextLFT::ListCapturesOfView(QelBaseUnknown* view, QelListValQelBaseUnknown_var& captures,
                                                     QelBaseUnknown* set) {
-  if (!view || !set) {
-    QelAssertNullHandler();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectHandler(view) || !QelExpectHandler(set)) return E_UNEXPECTED;
   QelVar<QelILumSet> asSet{set};
   QelVar<QelILumCollection> all;
-  if (!asSet || asSet->GetCaptures(all) != S_OK) {
-    QelAssertBool();
-    return E_UNEXPECTED;
-  }
-  if (!all) {
-    QelAssertPointer();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(asSet && asSet->GetCaptures(all) == S_OK)) return E_UNEXPECTED;
+  if (!QelExpectPointer(all)) return E_UNEXPECTED;
   uint32_t count = 0;
   all->GetCount(count);
   for (uint32_t i = 0; i < count; ++i) {
@@ -344,32 +308,20 @@ HRESULT QelDbrBrowserContextLFT::ListCapturesOfView(QelBaseUnknown* view, QelLis
 HRESULT QelDbrBrowserContextLFT::OnObjectReplaced(QelBaseUnknown_var, QelBaseUnknown_var) { return S_OK; }
 
 QelPathElement* QelDbrBrowserContextLFT::GetItemPath(QelBaseUnknown_var& item) {
-  if (!item) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
+  if (!QelExpectHandler(item)) return nullptr;
   QelBaseUnknown_var owner;
   if (QelVar<QelITPSView> view{item.get()}) {
     view->GetSet(owner);
   } else if (QelVar<QelISetMember> member{item.get()}) {
     member->GetOwner(owner);
   }
-  if (!owner) {
-    QelAssertPointer();
-    return nullptr;
-  }
+  if (!QelExpectPointer(owner)) return nullptr;
   QelVar<QelILumSet> set{owner.get()};
   owner = nullptr;
-  if (!set) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
+  if (!QelExpectHandler(set)) return nullptr;
   QelVar<QelPathElement> uiPath;
   QelRovFacetServices::GetWorkingUIActivePath(QelFrmEditor::GetCurrentEditor(), uiPath);
-  if (!uiPath) {
-    QelAssertPointer();
-    return nullptr;
-  }
+  if (!QelExpectPointer(uiPath)) return nullptr;
   uiPath->InitToLeafElement();
   QelBaseUnknown_var leaf = uiPath->NextFatherElement();
   if (!QelVar<QelIPLMNavOccurrence>(leaf.get())) return nullptr;
@@ -377,10 +329,7 @@ QelPathElement* QelDbrBrowserContextLFT::GetItemPath(QelBaseUnknown_var& item) {
   set->GetKind(kind);
   QelBaseUnknown_var rep;
   FindRepOccurrenceOfSet(set.get(), leaf.get(), kind == 2, rep);
-  if (!rep) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
+  if (!QelExpectHandler(rep)) return nullptr;
   // The representation occurrence placed under the UI-active path.
   QelVar<QelPathElement> path = uiPath->Copy();
   uiPath = nullptr;
@@ -390,31 +339,19 @@ QelPathElement* QelDbrBrowserContextLFT::GetItemPath(QelBaseUnknown_var& item) {
     return path.Detach();
   }
   QelVar<QelIBuildPath> build{set.get()};
-  if (!build) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
+  if (!QelExpectHandler(build)) return nullptr;
   QelVar<QelPathElement> built = build->BuildPath(path.get());
   path = nullptr;
-  if (!built) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
+  if (!QelExpectHandler(built)) return nullptr;
   return built.Detach();
 }
 
 HRESULT QelDbrBrowserContextLFT::FindRepOccurrenceOfSet(QelBaseUnknown* set, QelBaseUnknown* occurrence,
                                                         bool searchChildren, QelBaseUnknown_var& rep) {
   rep = nullptr;
-  if (!set) {
-    QelAssertNullHandler();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectHandler(set)) return E_UNEXPECTED;
   QelVar<QelIPLMNavOccurrence> product{occurrence};
-  if (!product) {
-    QelAssertPointer();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(product)) return E_UNEXPECTED;
   QelListValQelBaseUnknown_var reps;
   product->ListRepOccurrences(reps);
   for (const auto& candidate : reps) {
@@ -425,10 +362,7 @@ HRESULT QelDbrBrowserContextLFT::FindRepOccurrenceOfSet(QelBaseUnknown* set, Qel
     QelVar<QelIPLMNavRepOccurrence> repOccurrence{candidate.get()};
     QelBaseUnknown_var reference;
     if (repOccurrence) repOccurrence->GetRepReference(reference);
-    if (!reference) {
-      QelAssertPointer();
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectPointer(reference)) return E_UNEXPECTED;
     QelListValQelBaseUnknown_var direct;
     QelRovFacetServices::ListDirectSets(reference.get(), direct, true);
     for (const auto& stored : direct)

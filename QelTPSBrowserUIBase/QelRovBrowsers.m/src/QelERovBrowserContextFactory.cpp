@@ -35,10 +35,7 @@ bool QelERovBrowserContextFactory::IsBrowserAvailable(int& browserType) {
   if (browserType != kLightBrowserType) return false;
   QelFrmLayout* layout = QelFrmLayout::GetCurrentLayout();
   QelFrmWindow* window = layout ? layout->GetCurrentWindow() : nullptr;
-  if (!window) {
-    QelAssertPointer();
-    return false;
-  }
+  if (!QelExpectPointer(window)) return false;
   // A recorded session replays clicks against window contents the browser would change;
   // "Qel_VB_LA" (set to any value, the empty one too) lets it open all the same.
   if (QelRecord* recorder = QelRecord::GetMain(); recorder && (recorder->IsCapture() || recorder->IsReplay()))
@@ -47,10 +44,7 @@ bool QelERovBrowserContextFactory::IsBrowserAvailable(int& browserType) {
 }
 
 QelBaseUnknown_var QelERovBrowserContextFactory::GetBrowserContext(int& browserType, QelBaseUnknown_var& browser) {
-  if (browserType != kLightBrowserType) {
-    QelAssertBool();
-    return nullptr;
-  }
+  if (!QelExpectTrue(browserType == kLightBrowserType)) return nullptr;
   QelBaseUnknown_var root;
   QelRovFacetServices::GetRootPLMObject(QelFrmEditor::GetCurrentEditor(), root);
   if (!root) return nullptr;
@@ -61,10 +55,7 @@ QelBaseUnknown_var QelERovBrowserContextFactory::GetBrowserContext(int& browserT
     context_ = QelBaseUnknown_WR(context.get());
   }
   auto* light = QelSysDynamicCast<QelDbrBrowserContextLFT>(context.get());
-  if (!light) {
-    QelAssertPointer();
-    return nullptr;
-  }
+  if (!QelExpectPointer(light)) return nullptr;
   light->SetBrowser(browserType, browser.get());
   return context;
 }

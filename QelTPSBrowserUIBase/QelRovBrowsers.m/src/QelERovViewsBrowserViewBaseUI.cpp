@@ -66,10 +66,7 @@ HRESULT QelERovViewsBrowserViewBaseUI::GetPropertyValue(const QelString& column,
   QelBaseUnknown_var item = item_.Get();
   if (column == "NAME") {
     QelVar<QelIAlias> named{item.get()};
-    if (!named) {
-      QelAssertNullHandler();
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectHandler(named)) return E_UNEXPECTED;
     named->GetAlias(value);
     return S_OK;
   }
@@ -83,10 +80,7 @@ HRESULT QelERovViewsBrowserViewBaseUI::GetPropertyValue(const QelString& column,
 HRESULT QelERovViewsBrowserViewBaseUI::GetPropertyIcon(const QelString& column, QelUnicodeString& icon) {
   if (column != "NAME") return E_FAIL;
   QelVar<QelIIcon> iconed{item_.Get().get()};
-  if (!iconed) {
-    QelAssertNullHandler();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectHandler(iconed)) return E_UNEXPECTED;
   iconed->GetIconName(icon);
   return S_OK;
 }
@@ -97,10 +91,7 @@ HRESULT QelERovViewsBrowserViewBaseUI::GetItemTitle(QelUnicodeString& title) {
 }
 
 HRESULT QelERovViewsBrowserViewBaseUI::GetThumbnail(QelPixelImage** image) {
-  if (!image) {
-    QelAssertPointer();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(image)) return E_UNEXPECTED;
   if (!thumbnail_) thumbnail_ = QelVar<QelPixelImage>::Adopt(RenderThumbnail());
   *image = thumbnail_.get();
   if (*image) (*image)->AddRef();
@@ -109,10 +100,7 @@ HRESULT QelERovViewsBrowserViewBaseUI::GetThumbnail(QelPixelImage** image) {
 
 QelPixelImage* QelERovViewsBrowserViewBaseUI::RenderThumbnail() {
   QelVar<QelIDbrBrowserView> view{browserView_.Get().get()};
-  if (!view) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
+  if (!QelExpectHandler(view)) return nullptr;
   QelBaseUnknown_var viewerObject = view->GetPreviewViewer(0);
   auto* viewer = QelSysDynamicCast<Qel3DViewer>(viewerObject.get());
   view->BeginPreview();
@@ -126,16 +114,10 @@ QelPixelImage* QelERovViewsBrowserViewBaseUI::RenderThumbnail() {
 
 QelPathElement* QelERovViewsBrowserViewBaseUI::GetPathElement() {
   if (!itemPath_) {
-    if (!rootPath_) {
-      QelAssertPointer();
-      return nullptr;
-    }
+    if (!QelExpectPointer(rootPath_)) return nullptr;
     QelVar<QelPathElement> copy = rootPath_->Copy();
     QelBaseUnknown_var item = item_.Get();
-    if (!copy || !item) {
-      QelAssertPointer();
-      return nullptr;
-    }
+    if (!QelExpectPointer(copy) || !QelExpectPointer(item)) return nullptr;
     copy->AddChildElement(item.get());
     itemPath_ = copy;
   }
@@ -144,10 +126,7 @@ QelPathElement* QelERovViewsBrowserViewBaseUI::GetPathElement() {
 }
 
 HRESULT QelERovViewsBrowserViewBaseUI::GetIntrospectable(QelISYPIntrospectable** introspectable) {
-  if (!introspectable) {
-    QelAssertPointer();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(introspectable)) return E_UNEXPECTED;
   *introspectable = nullptr;
   if (!intros_) {
     if (QelBaseUnknown_var item = item_.Get()) {
@@ -173,25 +152,16 @@ HRESULT QelERovViewsBrowserViewBaseUI::GetContextualMenu(QelBaseUnknown_var& men
 }
 
 HRESULT QelERovViewsBrowserViewBaseUI::ActivateItem() {
-  if (!QelVar<QelILumCapture>(item_.Get().get())) {
-    QelAssertNullHandler();
-    return S_OK;
-  }
+  if (!QelExpectHandler(QelVar<QelILumCapture>(item_.Get().get()))) return S_OK;
   QelCommandHeader* header = QelCommandHeader::GetHeaderFromList("QelTPSDisplayCaptureHdr", 0);
-  if (!header) {
-    QelAssertPointer();
-    return S_OK;
-  }
+  if (!QelExpectPointer(header)) return S_OK;
   header->StartCommand();
   return S_OK;
 }
 
 HRESULT QelERovViewsBrowserViewBaseUI::NotifyBrowser() {
   QelVar<QelIDbrBrowser> browser{browserView_.Get().get()};
-  if (!browser) {
-    QelAssertNullHandler();
-    return S_OK;
-  }
+  if (!QelExpectHandler(browser)) return S_OK;
   browser->OnContextObjectChanged();
   return S_OK;
 }

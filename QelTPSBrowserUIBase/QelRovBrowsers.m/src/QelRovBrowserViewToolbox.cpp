@@ -59,30 +59,18 @@ QelVar<QelPathElement> MakePath(QelBaseUnknown_var& object, QelPathElement* root
 }  // namespace
 
 QelPathElement* QelRovBrowserViewToolbox::CreateObjectPath(QelBaseUnknown_var& object, QelPathElement* rootPath) {
-  if (!rootPath) {
-    QelAssertPointer();
-    return nullptr;
-  }
+  if (!QelExpectPointer(rootPath)) return nullptr;
   QelVar<QelIBuildPath> builder{object.get()};
-  if (!builder) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
+  if (!QelExpectHandler(builder)) return nullptr;
   if (!QelVar<QelITPSLight>(object.get())) return builder->BuildPath(rootPath).Detach();
   QelVar<QelPathElement> copy = rootPath->Copy();
-  if (!copy) {
-    QelAssertPointer();
-    return nullptr;
-  }
+  if (!QelExpectPointer(copy)) return nullptr;
   copy->AddChildElement(object.get());
   return copy.Detach();
 }
 
 HRESULT QelRovBrowserViewToolbox::ComputeCameraFromView(QelVar<QelITPSView>& view, QelVar<QelI3DCamera>& camera) {
-  if (!view || !camera) {
-    QelAssertNullHandler();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectHandler(view) || !QelExpectHandler(camera)) return E_UNEXPECTED;
   QelVar<QelITPSView> reference;
   if (QelVar<QelITPSExtractionView> extraction{view.get()}) {
     QelVar<QelILumCollection> references;
@@ -95,10 +83,7 @@ HRESULT QelRovBrowserViewToolbox::ComputeCameraFromView(QelVar<QelITPSView>& vie
     }
   }
   if (!reference) reference = view;
-  if (!reference) {
-    QelAssertNullHandler();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectHandler(reference)) return E_UNEXPECTED;
   QelMathPlane* allocated = nullptr;
   reference->GetPlane(allocated);
   if (!allocated) return S_FALSE;
@@ -123,41 +108,26 @@ HRESULT QelRovBrowserViewToolbox::ComputeCameraFromView(QelVar<QelITPSView>& vie
 
 HRESULT QelRovBrowserViewToolbox::ApplyCaptureViewpoint(QelPathElement* capturePath, Qel3DViewer* viewer,
                                                         QelPathElement* rootPath) {
-  if (!capturePath || !viewer) {
-    QelAssertPointer();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(capturePath) || !QelExpectPointer(viewer)) return E_UNEXPECTED;
   Qel3DViewpoint* viewpoint = viewer->GetMain3DViewpoint();
   capturePath->InitToLeafElement();
   QelVar<QelILumCapture> capture{capturePath->NextFatherElement().get()};
-  if (!capture) {
-    QelAssertNullHandler();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectHandler(capture)) return E_UNEXPECTED;
   QelVar<QelICamera> stored;
   capture->GetCamera(stored);
   if (stored) {
     QelMathTransformation toContext;
     QelRovPathElementToolbox::GetMechPartToContextTransfo(capturePath, toContext);
     QelVar<QelFrm3DCamera> created = QelMakeVar<QelFrm3DCamera>("UndefCam");
-    if (!created) {
-      QelAssertPointer();
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectPointer(created)) return E_UNEXPECTED;
     QelVar<QelI3DCamera> camera{created.get()};
     created = nullptr;
-    if (!camera) {
-      QelAssertNullHandler();
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectHandler(camera)) return E_UNEXPECTED;
     camera->CopyFrom(stored.get());
     QelBaseUnknown_var made;
     QelLumInstantiateComponentBase(kQelCameraGeometryComponent, made);
     QelVar<QelILumCameraGeometry> geometry{made.get()};
-    if (!geometry) {
-      QelAssertPointer();
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectPointer(geometry)) return E_UNEXPECTED;
     geometry->Bind(camera.get(), capturePath);
     QelMathPoint eye, target;
     QelMathVector sight, up;
@@ -191,14 +161,8 @@ HRESULT QelRovBrowserViewToolbox::ApplyCaptureViewpoint(QelPathElement* captureP
 
 QelPixelImage* QelRovBrowserViewToolbox::GetThumbnailPreview(QelBaseUnknown_var& item, Qel3DViewer* viewer,
                                                              QelPathElement* rootPath) {
-  if (!item) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
-  if (!viewer) {
-    QelAssertPointer();
-    return nullptr;
-  }
+  if (!QelExpectHandler(item)) return nullptr;
+  if (!QelExpectPointer(viewer)) return nullptr;
   Qel3DViewpoint* viewpoint = viewer->GetMain3DViewpoint();
   QelVar<QelITPSView> view{item.get()};
   QelVar<QelILumCapture> capture{item.get()};
@@ -208,24 +172,12 @@ QelPixelImage* QelRovBrowserViewToolbox::GetThumbnailPreview(QelBaseUnknown_var&
   QelVar<QelDbrClipping> clipping;
   if (view && !capture) {
     QelBaseUnknown_var setObject;
-    if (view->GetSet(setObject) != S_OK) {
-      QelAssertBool();
-      return nullptr;
-    }
+    if (!QelExpectTrue(view->GetSet(setObject) == S_OK)) return nullptr;
     QelVar<QelILumSet> set{setObject.get()};
-    if (!set) {
-      QelAssertNullHandler();
-      return nullptr;
-    }
+    if (!QelExpectHandler(set)) return nullptr;
     QelVar<QelILumCollection> captures;
-    if (set->GetCaptures(captures) != S_OK) {
-      QelAssertBool();
-      return nullptr;
-    }
-    if (!captures) {
-      QelAssertPointer();
-      return nullptr;
-    }
+    if (!QelExpectTrue(set->GetCaptures(captures) == S_OK)) return nullptr;
+    if (!QelExpectPointer(captures)) return nullptr;
     uint32_t count = 0;
     captures->GetCount(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -250,18 +202,12 @@ QelPixelImage* QelRovBrowserViewToolbox::GetThumbnailPreview(QelBaseUnknown_var&
       QelVar<QelPathElement> root = QelDbrFilterAndClippingController::GetRootPath(rootPath);
       filter = QelMakeVar<QelDbrFilter>(0, root.get());
       QelVar<QelDbrFilterComponent> component = QelMakeVar<QelDbrFilterComponent>();
-      if (!component) {
-        QelAssertPointer();
-        return nullptr;
-      }
+      if (!QelExpectPointer(component)) return nullptr;
       filter->AddFilterComponent(QelVar<QelIDriFilterComponent>(component.get()).get());
       component->SetFilterComponentInfo(0, 0);
       QelVar<QelILumCollection> held;
       view->GetElements(held);
-      if (!held) {
-        QelAssertPointer();
-        return nullptr;
-      }
+      if (!QelExpectPointer(held)) return nullptr;
       QelListValQelBaseUnknown_var kept;
       uint32_t heldCount = 0;
       held->GetCount(heldCount);
@@ -272,10 +218,7 @@ QelPixelImage* QelRovBrowserViewToolbox::GetThumbnailPreview(QelBaseUnknown_var&
       }
       QelVar<QelILumCollection> all;
       set->GetElements(all);
-      if (!all) {
-        QelAssertPointer();
-        return nullptr;
-      }
+      if (!QelExpectPointer(all)) return nullptr;
       uint32_t allCount = 0;
       all->GetCount(allCount);
       for (uint32_t i = 0; i < allCount; ++i) {
@@ -356,35 +299,23 @@ QelUnicodeString QelRovBrowserViewToolbox::GetThumbnailDescription(QelBaseUnknow
   if (view) {
     QelBaseUnknown_var owner;
     view->GetSet(owner);
-    if (!owner) {
-      QelAssertPointer();
-      return result;
-    }
+    if (!QelExpectPointer(owner)) return result;
     set = QelVar<QelILumSet>(owner.get());
   } else if (capture) {
     QelBaseUnknown_var owner;
     capture->GetSet(owner);
     set = QelVar<QelILumSet>(owner.get());
   }
-  if (!set) {
-    QelAssertNullHandler();
-    return result;
-  }
+  if (!QelExpectHandler(set)) return result;
   QelVar<QelILumCollection> captures;
   set->GetCaptures(captures);
-  if (!captures) {
-    QelAssertPointer();
-    return result;
-  }
+  if (!QelExpectPointer(captures)) return result;
   uint32_t count = 0;
   captures->GetCount(count);
   for (uint32_t i = 0; i < count; ++i) {
     QelBaseUnknown_var entry;
     captures->GetItem(i, entry);
-    if (!entry) {
-      QelAssertPointer();
-      return result;
-    }
+    if (!QelExpectPointer(entry)) return result;
     QelBaseUnknown_var linked = LinkedView(QelVar<QelILumCapture>(entry.get()).get());
     if (!linked) continue;
     QelBaseUnknown* named = nullptr;
@@ -394,10 +325,7 @@ QelUnicodeString QelRovBrowserViewToolbox::GetThumbnailDescription(QelBaseUnknow
       named = linked.get();
     if (!named) continue;
     QelVar<QelIAlias> alias{named};
-    if (!alias) {
-      QelAssertNullHandler();
-      return result;
-    }
+    if (!QelExpectHandler(alias)) return result;
     alias->GetAlias(result);
     return result;
   }

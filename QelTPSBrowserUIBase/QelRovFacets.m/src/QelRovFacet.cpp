@@ -19,20 +19,14 @@ QelRovFacet::QelRovFacet(QelBaseUnknown* group) : group_(group) {}
 QelRovFacet::~QelRovFacet() = default;
 
 HRESULT QelRovFacet::GetProperties(QelListValQelBaseUnknown_var& properties) {
-  if (properties.Size() != 0) {
-    QelAssertBool("empty list");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(properties.Size() == 0, "empty list")) return E_UNEXPECTED;
   properties.Append(properties_);
   return S_OK;
 }
 
 QelVar<QelRovFacetGroup> QelRovFacet::GetFacetGroup() const {
   QelBaseUnknown_var group = group_.Get();
-  if (!group) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
+  if (!QelExpectHandler(group)) return nullptr;
   return QelVar<QelRovFacetGroup>(group.get());
 }
 
@@ -67,10 +61,7 @@ HRESULT QelRovFacet::CanChangeCheckState(QelBaseUnknown*, QelCheckState) { retur
 
 HRESULT QelRovFacet::OnPropertyChanged(QelBaseUnknown* property) {
   QelRovFacetProperty* changed = QelSysDynamicCast<QelRovFacetProperty>(property);
-  if (!changed) {
-    QelAssertPointer("QelRovFacetProperty");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(changed, "QelRovFacetProperty")) return E_UNEXPECTED;
   // The group may drop this facet while it refreshes the dependent facets.
   QelBaseUnknown_var self = QelBaseUnknown_var::Retain(this);
   if (changed->GetFlags() & QelRovFacetProperty::FlagRadio) {
@@ -86,10 +77,7 @@ HRESULT QelRovFacet::OnPropertyChanged(QelBaseUnknown* property) {
   }
   if (ApplyPropertyChange(property) == S_OK) {
     QelVar<QelIRovFacetPropertyObserver> group(group_.Get().get());
-    if (!group) {
-      QelAssertNullHandler();
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectHandler(group)) return E_UNEXPECTED;
     group->OnPropertyChanged(this);
   }
   return S_OK;

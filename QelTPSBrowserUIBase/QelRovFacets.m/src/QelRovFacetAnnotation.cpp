@@ -179,10 +179,7 @@ bool QelRovFacetAnnotation::IsProperty(int position, QelBaseUnknown* property) c
 }
 
 void QelRovFacetAnnotation::Refresh() {
-  if (PropertyList().Size() != kPropertyCount) {
-    QelAssertBool("5 properties");
-    return;
-  }
+  if (!QelExpectTrue(PropertyList().Size() == kPropertyCount, "5 properties")) return;
   QelBaseUnknown_var root;
   QelRovFacetFilterData* filterData = nullptr;
   QelRovFacetGroup::GetRootAndFilterData(FacetGroupRef(), root, filterData);
@@ -190,10 +187,7 @@ void QelRovFacetAnnotation::Refresh() {
     ClearDynamicProperties();
     return;
   }
-  if (!filterData) {
-    QelAssertPointer("QelRovFacetFilterData");
-    return;
-  }
+  if (!QelExpectPointer(filterData, "QelRovFacetFilterData")) return;
   constexpr QelCheckState choices[] = {Unchecked, Unchecked, Checked};
   for (int position = kAll; position <= kCustom; ++position)
     if (QelRovFacetProperty* choice = PropertyAt(position)) choice->SetCheckState(choices[position - 1]);
@@ -249,10 +243,7 @@ void QelRovFacetAnnotation::ClearKindRows() {
   QelRovFacetPropertyGroup* custom = PropertyGroupAt(kCustom);
   if (!custom) return;
   const QelListValQelBaseUnknown_var& kinds = custom->GetPropertyList();
-  if (kinds.Size() != KindCount) {
-    QelAssertBool("7 kind groups");
-    return;
-  }
+  if (!QelExpectTrue(kinds.Size() == KindCount, "7 kind groups")) return;
   for (const QelBaseUnknown_var& entry : kinds) {
     auto* kind = QelSysDynamicCast<QelRovFacetPropertyGroup>(entry.get());
     if (!kind) {
@@ -266,10 +257,9 @@ void QelRovFacetAnnotation::ClearKindRows() {
 HRESULT QelRovFacetAnnotation::BuildTypeRows(QelBaseUnknown* root, QelRovFacetFilterData* filterData,
                                              const QelListValQelBaseUnknown_var* listed,
                                              std::vector<signed char>* visu) {
-  if (!root || !filterData || PropertyList().Size() != kPropertyCount) {
-    QelAssertBool("root, filter data and 5 properties");
+  if (!QelExpectTrue(root && filterData && PropertyList().Size() == kPropertyCount,
+                     "root, filter data and 5 properties"))
     return E_UNEXPECTED;
-  }
   QelRovFacetPropertyGroup* type = PropertyGroupAt(kType);
   if (!type) return E_UNEXPECTED;
 
@@ -301,10 +291,7 @@ HRESULT QelRovFacetAnnotation::BuildTypeRows(QelBaseUnknown* root, QelRovFacetFi
   QelBaseUnknown_var made;
   QelLumInstantiateComponentBase(kQelNamingComponent, made);
   QelVar<QelILumNamingComponent> naming(made.get());
-  if (!naming) {
-    QelAssertPointer("QelILumNamingComponent");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(naming, "QelILumNamingComponent")) return E_UNEXPECTED;
   for (int position = 1; position <= annotations.Size(); ++position) {
     const QelBaseUnknown_var& annotation = annotations[position];
     if (!annotation) {
@@ -342,17 +329,13 @@ HRESULT QelRovFacetAnnotation::BuildTypeRows(QelBaseUnknown* root, QelRovFacetFi
 HRESULT QelRovFacetAnnotation::BuildKindRows(QelBaseUnknown* root, QelRovFacetFilterData* filterData,
                                              const QelListValQelBaseUnknown_var* listed,
                                              const std::vector<signed char>* visu) {
-  if (!root || !filterData || PropertyList().Size() != kPropertyCount) {
-    QelAssertBool("root, filter data and 5 properties");
+  if (!QelExpectTrue(root && filterData && PropertyList().Size() == kPropertyCount,
+                     "root, filter data and 5 properties"))
     return E_UNEXPECTED;
-  }
   QelRovFacetPropertyGroup* custom = PropertyGroupAt(kCustom);
   if (!custom) return E_UNEXPECTED;
   const QelListValQelBaseUnknown_var& kinds = custom->GetPropertyList();
-  if (kinds.Size() != KindCount) {
-    QelAssertBool("7 kind groups");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(kinds.Size() == KindCount, "7 kind groups")) return E_UNEXPECTED;
   // Resolved once: the annotations of a pass land in these seven groups. The rows of the
   // previous pass are taken out, to be renewed where their annotation comes again.
   QelRovFacetPropertyGroup* kindGroups[KindCount + 1] = {};
@@ -425,10 +408,7 @@ HRESULT QelRovFacetAnnotation::ApplyPropertyChange(QelBaseUnknown* property) {
   QelRovFacetFilterData* filterData = nullptr;
   QelRovFacetGroup::GetRootAndFilterData(FacetGroupRef(), root, filterData);
   if (!root) return S_FALSE;
-  if (!filterData) {
-    QelAssertPointer("QelRovFacetFilterData");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(filterData, "QelRovFacetFilterData")) return E_UNEXPECTED;
   if (IsProperty(kAll, property)) {
     QelListValQelBaseUnknown_var annotations;
     QelRovFacetServices::ListAnnotationsOfVisibleSets(root.get(), annotations);
@@ -440,10 +420,7 @@ HRESULT QelRovFacetAnnotation::ApplyPropertyChange(QelBaseUnknown* property) {
   if (!isDefault && !isTolerance) return S_OK;
   auto* changed = QelSysDynamicCast<QelRovFacetProperty>(property);
   const QelCheckState state = changed ? changed->GetCheckState() : PartiallyChecked;
-  if (state != Checked && state != Unchecked) {
-    QelAssertBool("Checked or Unchecked");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(state == Checked || state == Unchecked, "Checked or Unchecked")) return E_UNEXPECTED;
   if (isDefault) {
     filterData->DefaultAnnot = state == Checked;
   } else {

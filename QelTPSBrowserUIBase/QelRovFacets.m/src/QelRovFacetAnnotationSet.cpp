@@ -62,10 +62,7 @@ bool QelRovFacetAnnotationSet::IsProperty(int position, QelBaseUnknown* property
 }
 
 void QelRovFacetAnnotationSet::Refresh() {
-  if (PropertyList().Size() != kPropertyCount) {
-    QelAssertBool("4 properties");
-    return;
-  }
+  if (!QelExpectTrue(PropertyList().Size() == kPropertyCount, "4 properties")) return;
   constexpr QelCheckState defaults[kPropertyCount] = {Unchecked, Unchecked, Checked, Unchecked};
   for (int position = 1; position <= kPropertyCount; ++position) {
     QelRovFacetProperty* property = PropertyAt(position);
@@ -80,10 +77,7 @@ void QelRovFacetAnnotationSet::UpdateRootVisibility(QelRovFacetProperty* rootCho
   QelVar<QelRovFacetGroup> group = GetFacetGroup();
   if (!group) return;
   QelFrmEditor* editor = group->GetEditor();
-  if (!editor) {
-    QelAssertPointer("QelFrmEditor");
-    return;
-  }
+  if (!QelExpectPointer(editor, "QelFrmEditor")) return;
   QelVar<QelPathElement> path = editor->GetUIActivePath();
   path->InitToLeafElement();
   QelBaseUnknown_var element = path->NextFatherElement();
@@ -115,15 +109,9 @@ void QelRovFacetAnnotationSet::Rebuild() {
 
 HRESULT QelRovFacetAnnotationSet::BuildSetItems(const QelListValQelBaseUnknown_var& sets,
                                                 QelRovFacetPropertyGroup* group) {
-  if (!group) {
-    QelAssertPointer("QelRovFacetPropertyGroup");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(group, "QelRovFacetPropertyGroup")) return E_UNEXPECTED;
   QelVar<QelILumSetComponent> component = QelRovSetComponent();
-  if (!component) {
-    QelAssertPointer("QelILumSetComponent");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(component, "QelILumSetComponent")) return E_UNEXPECTED;
   // Sets that already have a row, by implementation identity, so that no set is
   // compared with every row.
   std::unordered_set<const QelBaseUnknown*> present;
@@ -174,10 +162,7 @@ HRESULT QelRovFacetAnnotationSet::BuildSetItems(const QelListValQelBaseUnknown_v
 }
 
 HRESULT QelRovFacetAnnotationSet::ApplyPropertyChange(QelBaseUnknown* property) {
-  if (PropertyList().Size() != kPropertyCount) {
-    QelAssertBool("4 properties");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(PropertyList().Size() == kPropertyCount, "4 properties")) return E_UNEXPECTED;
   QelBaseUnknown_var root;
   QelRovFacetFilterData* filterData = nullptr;
   QelRovFacetGroup::GetRootAndFilterData(FacetGroupRef(), root, filterData);
@@ -190,10 +175,7 @@ HRESULT QelRovFacetAnnotationSet::ApplyPropertyChange(QelBaseUnknown* property) 
     if (!custom) return E_UNEXPECTED;
     QelBaseUnknown_var groupObject = FacetGroupRef().Get();
     auto* group = QelSysDynamicCast<QelRovFacetGroup>(groupObject.get());
-    if (!group) {
-      QelAssertPointer("QelRovFacetGroup");
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectPointer(group, "QelRovFacetGroup")) return E_UNEXPECTED;
     BuildSetItems(sets, custom);
     group->RemoveLightLoadModeObservers();
     group->AddLightLoadModeObservers();
@@ -211,24 +193,12 @@ HRESULT QelRovFacetAnnotationSet::ApplyPropertyChange(QelBaseUnknown* property) 
 }
 
 HRESULT QelRovFacetAnnotationSet::CanChangeCheckState(QelBaseUnknown* property, QelCheckState newState) {
-  if (!property) {
-    QelAssertPointer("property");
-    return E_UNEXPECTED;
-  }
-  if (PropertyList().Size() != kPropertyCount) {
-    QelAssertBool("4 properties");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(property, "property")) return E_UNEXPECTED;
+  if (!QelExpectTrue(PropertyList().Size() == kPropertyCount, "4 properties")) return E_UNEXPECTED;
   if (!IsProperty(kAll, property)) return S_OK;
-  if (newState != Checked) {
-    QelAssertBool("Checked");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(newState == Checked, "Checked")) return E_UNEXPECTED;
   QelApplicationFrame* frame = QelApplicationFrame::GetFrame();
-  if (!frame) {
-    QelAssertPointer("QelApplicationFrame");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(frame, "QelApplicationFrame")) return E_UNEXPECTED;
   const QelUnicodeString message = Label("AnnotationSet.AllDlg.Message");
   const QelUnicodeString title = Label("AnnotationSet.AllDlg.Title");
   auto dialog = QelMakeVar<QelDlgNotify>(frame->GetMainWindow(), "QelRovAnnotSetAllDlg", kConfirmStyle);

@@ -72,10 +72,7 @@ QelRovFacetController::QelRovFacetController() {
     workbenchSubscription_ = callbacks.AddCallback(frame->GetDispatcher(), kQelAfrAccessChanged, this,
                                                    [this](QelBaseUnknown*, QelBaseUnknown*) { OnWorkbenchChanged(); });
   repository_ = QelSettingRepository::GetRepository(kRepository, 0, 1, nullptr);
-  if (!repository_) {
-    QelAssertPointer("QelSettingRepository");
-    return;
-  }
+  if (!QelExpectPointer(repository_, "QelSettingRepository")) return;
   settingSubscription_ = callbacks.AddCallback(
       repository_, kQelRepositoryModified, this,
       [this](QelBaseUnknown*, QelBaseUnknown* notification) { OnSettingModified(notification); });
@@ -89,10 +86,7 @@ QelRovFacetController::~QelRovFacetController() {
 int QelRovFacetController::ReadDataFilteringPanelSetting(QelString workbench) const {
   const std::string name = workbench.CastToCharPtr();
   if (name != "LumReview" && name != "TPSCfg" && name != "GopLookoutWorkbench") return 0;
-  if (!repository_) {
-    QelAssertPointer("QelSettingRepository");
-    return 0;
-  }
+  if (!QelExpectPointer(repository_, "QelSettingRepository")) return 0;
   const QelString key = KeyOf(workbench);
   int value = 0;
   if (repository_->IsPresent(key.CastToCharPtr(), "int")) repository_->ReadSetting(key.CastToCharPtr(), &value, 1);
@@ -151,10 +145,7 @@ void QelRovFacetController::RefreshDataFilteringPanel(QelFrmEditor* editor) {
 }
 
 QelRovFacetGroup* QelRovFacetController::GiveExistingFacetGroupOfEditor(QelFrmEditor* editor) const {
-  if (!editor) {
-    QelAssertPointer("QelFrmEditor");
-    return nullptr;
-  }
+  if (!QelExpectPointer(editor, "QelFrmEditor")) return nullptr;
   for (int i = groups_.Size(); i >= 1; --i) {
     auto* group = QelSysDynamicCast<QelRovFacetGroup>(groups_[i].get());
     if (!group) {
@@ -167,10 +158,7 @@ QelRovFacetGroup* QelRovFacetController::GiveExistingFacetGroupOfEditor(QelFrmEd
 }
 
 QelRovFacetGroup* QelRovFacetController::InitFacetGroupOfEditor(QelFrmEditor* editor) {
-  if (!editor) {
-    QelAssertPointer("QelFrmEditor");
-    return nullptr;
-  }
+  if (!QelExpectPointer(editor, "QelFrmEditor")) return nullptr;
   if (QelRovFacetGroup* group = GiveExistingFacetGroupOfEditor(editor)) return group;
   QelVar<QelPathElement> path = editor->GetUIActivePath();
   path->InitToLeafElement();
@@ -186,10 +174,7 @@ QelRovFacetGroup* QelRovFacetController::InitFacetGroupOfEditor(QelFrmEditor* ed
 }
 
 HRESULT QelRovFacetController::ShowPanelOf(QelFrmEditor* editor, bool show) {
-  if (!editor) {
-    QelAssertPointer("QelFrmEditor");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(editor, "QelFrmEditor")) return E_UNEXPECTED;
   QelRovFacetController* controller = GetDataFilterController();
   QelRovFacetGroup* group = controller ? controller->GiveExistingFacetGroupOfEditor(editor) : nullptr;
   if (!group) return S_FALSE;
@@ -201,10 +186,7 @@ HRESULT QelRovFacetController::HideDataFilteringPanel(QelFrmEditor* editor) { re
 HRESULT QelRovFacetController::RestoreDataFilteringPanel(QelFrmEditor* editor) { return ShowPanelOf(editor, true); }
 
 bool QelRovFacetController::IsDataFilteringPanelInitialized(QelFrmEditor* editor) const {
-  if (!editor) {
-    QelAssertPointer("QelFrmEditor");
-    return false;
-  }
+  if (!QelExpectPointer(editor, "QelFrmEditor")) return false;
   QelRovFacetGroup* group = GiveExistingFacetGroupOfEditor(editor);
   return group && group->IsPanelInitialized();
 }

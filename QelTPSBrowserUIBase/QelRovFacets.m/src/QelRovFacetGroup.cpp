@@ -99,10 +99,7 @@ HRESULT QelRovFacetGroup::InitFacets() {
     viewFacet_ = QelMakeVar<QelRovFacetView>(self);
     if (AllowsAnnotationTypeFacet()) annotationTypeFacet_ = QelMakeVar<QelRovFacetAnnotation>(self);
   }
-  if (!filterData_ || !annotationSetFacet_ || !viewFacet_) {
-    QelAssertBool("facets");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(filterData_ && annotationSetFacet_ && viewFacet_, "facets")) return E_UNEXPECTED;
   filterData_->DefaultAnnot = false;
   filterData_->TolAnnot = false;
   QelBaseUnknown_var self = QelBaseUnknown_var::Retain(this);
@@ -113,15 +110,9 @@ HRESULT QelRovFacetGroup::InitFacets() {
 }
 
 HRESULT QelRovFacetGroup::ListFacets(QelListValQelBaseUnknown_var& facets) {
-  if (facets.Size() != 0) {
-    QelAssertBool("empty list");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(facets.Size() == 0, "empty list")) return E_UNEXPECTED;
   if (!filterData_) InitFacets();
-  if (!annotationSetFacet_ || !viewFacet_) {
-    QelAssertBool("facets");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(annotationSetFacet_ && viewFacet_, "facets")) return E_UNEXPECTED;
   facets.Append(static_cast<QelBaseUnknown*>(annotationSetFacet_.get()));
   facets.Append(static_cast<QelBaseUnknown*>(viewFacet_.get()));
   if (annotationTypeFacet_) facets.Append(static_cast<QelBaseUnknown*>(annotationTypeFacet_.get()));
@@ -132,15 +123,9 @@ HRESULT QelRovFacetGroup::GetRootAndFilterData(const QelBaseUnknown_WR& group, Q
                                                QelRovFacetFilterData*& filterData) {
   root = nullptr;
   QelBaseUnknown_var object = group.Get();
-  if (!object) {
-    QelAssertNullHandler();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectHandler(object)) return E_UNEXPECTED;
   QelRovFacetGroup* facetGroup = QelSysDynamicCast<QelRovFacetGroup>(object.get());
-  if (!facetGroup) {
-    QelAssertPointer("QelRovFacetGroup");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(facetGroup, "QelRovFacetGroup")) return E_UNEXPECTED;
   filterData = facetGroup->GetFilterData();
   return QelRovFacetServices::GetRootPLMObject(facetGroup->GetEditor(), root);
 }
@@ -151,10 +136,7 @@ void QelRovFacetGroup::AddLightLoadModeObservers() {
   QelRovFacetServices::GetRootPLMObject(GetEditor(), root);
   if (!root) return;
   QelVar<QelILumSetComponent> component = QelRovSetComponent();
-  if (!component) {
-    QelAssertPointer("QelILumSetComponent");
-    return;
-  }
+  if (!QelExpectPointer(component, "QelILumSetComponent")) return;
   QelListValQelBaseUnknown_var sets;
   QelRovFacetServices::ListAllSets(root.get(), sets, false);
   QelVar<QelILumLightLoadModeObserver> self(static_cast<QelBaseUnknown*>(this));
@@ -218,10 +200,7 @@ HRESULT QelRovFacetGroup::OnPropertyChanged(QelBaseUnknown* facet) {
 HRESULT QelRovFacetGroup::OnLightLoadModeChanged() {
   RemoveLightLoadModeObservers();
   AddLightLoadModeObservers();
-  if (!annotationSetFacet_ || !viewFacet_) {
-    QelAssertPointer("facet");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(annotationSetFacet_, "facet") || !QelExpectPointer(viewFacet_, "facet")) return E_UNEXPECTED;
   QelBaseUnknown_var self = QelBaseUnknown_var::Retain(this);
   annotationSetFacet_->Rebuild();
   viewFacet_->Rebuild();
@@ -261,20 +240,11 @@ QelVar<QelRovRefinementDlg> QelRovFacetGroup::MakeDialog() {
 
 HRESULT QelRovFacetGroup::CreatePanel() {
   QelFrmLayout* layout = QelFrmLayout::GetCurrentLayout();
-  if (!layout) {
-    QelAssertPointer("QelFrmLayout");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(layout, "QelFrmLayout")) return E_UNEXPECTED;
   QelFrmWindow* current = layout->GetCurrentWindow();
-  if (!current) {
-    QelAssertPointer("QelFrmWindow");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(current, "QelFrmWindow")) return E_UNEXPECTED;
   QelFrmEditor* editor = GetEditor();
-  if (current->IsAKindOf("Qel2DLWindow") && !editor) {
-    QelAssertPointer("QelFrmEditor");
-    return E_UNEXPECTED;
-  }
+  if (current->IsAKindOf("Qel2DLWindow") && !QelExpectPointer(editor, "QelFrmEditor")) return E_UNEXPECTED;
   if (!current->IsAKindOf("Qel2DLWindow") && current->IsAKindOf("QelDftWindow")) return kDraftingWindow;
   QelFrmWindow* target = TargetWindow(layout, current, editor);
   if (dialog_ || panel_ || !target) return S_FALSE;
@@ -298,20 +268,11 @@ HRESULT QelRovFacetGroup::CreatePanel() {
   panel_->SetDefaultButton(dialog->GetCloseButton());
 
   QelBaseUnknown_var viewer = target->GetViewer();
-  if (!viewer) {
-    QelAssertPointer("viewer");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(viewer, "viewer")) return E_UNEXPECTED;
   panel_->InsertInViewer(viewer.get());
-  if (!editor) {
-    QelAssertPointer("QelFrmEditor");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(editor, "QelFrmEditor")) return E_UNEXPECTED;
   QelCSO* selection = editor->GetCSO();
-  if (!selection) {
-    QelAssertPointer("CSO");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(selection, "CSO")) return E_UNEXPECTED;
   if (!csoSubscription_) {
     QelBaseUnknown_WR self(static_cast<QelBaseUnknown*>(this));
     csoSubscription_ = QelCallbackManager::Get().AddCallback(
@@ -348,10 +309,7 @@ void QelRovFacetGroup::RefreshPanel() {
   QelVar<QelRovRefinementDlg> old = QelVar<QelRovRefinementDlg>::Retain(dialog_);
   panel_->SetApplicativeWidget(dialog.get());
   panel_->SetDefaultButton(dialog->GetCloseButton());
-  if (!old) {
-    QelAssertPointer("QelRovRefinementDlg");
-    return;
-  }
+  if (!QelExpectPointer(old, "QelRovRefinementDlg")) return;
   QelDelayedDestruction::Request(old.get());
   dialog_ = dialog.get();
   QelSYP::LoadResources(static_cast<QelBaseUnknown*>(dialog.get()));

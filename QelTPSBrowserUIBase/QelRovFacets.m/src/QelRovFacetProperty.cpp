@@ -80,27 +80,15 @@ HRESULT QelRovFacetProperty::SetCheck(bool checked) {
 
 HRESULT QelRovFacetProperty::ResolveFilterData(QelVar<QelRovFacetFilterData>& filterData) const {
   filterData = nullptr;
-  if (!(flags_ & FlagValueRange) || !(rangeMode_ & RangeModeMask)) {
-    QelAssertBool("range property");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue((flags_ & FlagValueRange) && (rangeMode_ & RangeModeMask), "range property")) return E_UNEXPECTED;
   QelVar<QelIRovFacetPropertyObserver> owner = ResolveOwnerObserver();
   if (!owner) return E_UNEXPECTED;
   QelVar<QelRovFacet> facet(owner.get());
-  if (!facet) {
-    QelAssertPointer("QelRovFacet");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(facet, "QelRovFacet")) return E_UNEXPECTED;
   QelVar<QelRovFacetGroup> group = facet->GetFacetGroup();
-  if (!group) {
-    QelAssertPointer("QelRovFacetGroup");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(group, "QelRovFacetGroup")) return E_UNEXPECTED;
   filterData = QelVar<QelRovFacetFilterData>::Retain(group->GetFilterData());
-  if (!filterData) {
-    QelAssertPointer("QelRovFacetFilterData");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(filterData, "QelRovFacetFilterData")) return E_UNEXPECTED;
   return S_OK;
 }
 

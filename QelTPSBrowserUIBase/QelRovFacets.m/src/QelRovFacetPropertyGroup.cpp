@@ -43,10 +43,7 @@ QelRovFacetPropertyGroup::~QelRovFacetPropertyGroup() {
 }
 
 HRESULT QelRovFacetPropertyGroup::AddProperty(QelBaseUnknown* property) {
-  if (!property) {
-    QelAssertPointer("property");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(property, "property")) return E_UNEXPECTED;
   children_.Append(property);
   return S_OK;
 }
@@ -58,10 +55,7 @@ HRESULT QelRovFacetPropertyGroup::RemoveAllProperties() {
 
 QelRovFacetProperty* QelRovFacetPropertyGroup::ChildAt(int position) const {
   QelBaseUnknown* entry = children_[position].get();
-  if (!entry) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
+  if (!QelExpectHandler(entry)) return nullptr;
   QelRovFacetProperty* child = QelRovFacetProperty::From(entry);
   if (!child) QelAssertPointer("QelRovFacetProperty");
   return child;
@@ -71,10 +65,7 @@ HRESULT QelRovFacetPropertyGroup::StoreAggregate(QelCheckState aggregate) {
   // A radio group without select-all item keeps no aggregate, so having no counted child
   // (kind groups left empty by a pass) is no fault there.
   if (!selectAll_ && !IsCheckBox()) return S_OK;
-  if (aggregate == kNoState) {
-    QelAssertBool("no counted child");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(aggregate != kNoState, "no counted child")) return E_UNEXPECTED;
   if (selectAll_)
     selectAll_->SetCheckState(aggregate);
   else if (IsCheckBox())
@@ -84,10 +75,7 @@ HRESULT QelRovFacetPropertyGroup::StoreAggregate(QelCheckState aggregate) {
 
 HRESULT QelRovFacetPropertyGroup::UpdateSelectAllState() {
   if (!selectAll_) return S_FALSE;
-  if (!IsRadio()) {
-    QelAssertBool("select-all in a radio group");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(IsRadio(), "select-all in a radio group")) return E_UNEXPECTED;
   if (children_.Size() == 0) return S_OK;
   QelCheckState aggregate = kNoState;
   for (int i = 1; i <= children_.Size(); ++i) {
@@ -103,35 +91,24 @@ HRESULT QelRovFacetPropertyGroup::UpdateSelectAllState() {
 }
 
 HRESULT QelRovFacetPropertyGroup::UpdateCheckStateFromChildren() {
-  if (selectAll_ && !IsRadio()) {
-    QelAssertBool("select-all in a radio group");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(!selectAll_ || IsRadio(), "select-all in a radio group")) return E_UNEXPECTED;
   if (IsRadio() && !selectAll_) return S_OK;
   QelCheckState aggregate = kNoState;
   for (int i = children_.Size(); i >= 1; --i) {
     QelRovFacetProperty* child = ChildAt(i);
     if (!child) continue;
-    if (child->GetCheckState() < 0) {
-      QelAssertBool("check state");
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectTrue(child->GetCheckState() >= 0, "check state")) return E_UNEXPECTED;
     if (Fold(aggregate, child->GetCheckState())) break;
   }
   return StoreAggregate(aggregate);
 }
 
 HRESULT QelRovFacetPropertyGroup::ApplyCheckState() {
-  if (!IsRadio() && !IsCheckBox()) {
-    QelAssertBool("check-box or radio group");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(IsRadio() || IsCheckBox(), "check-box or radio group")) return E_UNEXPECTED;
   const QelCheckState state = GetCheckState();
   const bool twoState = state == Checked || state == Unchecked;
-  if (IsRadio() ? !twoState : !(twoState || state == PartiallyChecked)) {
-    QelAssertBool("group check state");
+  if (!QelExpectTrue(IsRadio() ? twoState : (twoState || state == PartiallyChecked), "group check state"))
     return E_UNEXPECTED;
-  }
   // A partial check-box group only re-applies its children's own states.
   const bool pushDown = IsCheckBox() && state != PartiallyChecked;
   for (int i = children_.Size(); i >= 1; --i) {
@@ -144,10 +121,7 @@ HRESULT QelRovFacetPropertyGroup::ApplyCheckState() {
 }
 
 HRESULT QelRovFacetPropertyGroup::RefreshCheckState() {
-  if (selectAll_ && !IsRadio()) {
-    QelAssertBool("select-all in a radio group");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(!selectAll_ || IsRadio(), "select-all in a radio group")) return E_UNEXPECTED;
   if (children_.Size() == 0) return S_FALSE;
   // Every child is refreshed, even past the first difference, so that each row shows
   // what the display holds; only the comparison stops there.
@@ -162,10 +136,7 @@ HRESULT QelRovFacetPropertyGroup::RefreshCheckState() {
       continue;
     }
     if (counted == S_FALSE) continue;
-    if (child->GetCheckState() < 0) {
-      QelAssertBool("check state");
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectTrue(child->GetCheckState() >= 0, "check state")) return E_UNEXPECTED;
     if (!partial) partial = Fold(aggregate, child->GetCheckState());
   }
   return StoreAggregate(aggregate);
@@ -179,10 +150,7 @@ int32_t QelRovFacetPropertyGroup::CountItems() {
 }
 
 HRESULT QelRovFacetPropertyGroup::GetChildren(QelListValQelBaseUnknown_var& children) {
-  if (children.Size() != 0) {
-    QelAssertBool("empty list");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(children.Size() == 0, "empty list")) return E_UNEXPECTED;
   if (selectAll_ && (GetFlags() & FlagCheckBox)) QelAssertBool("select-all in a check-box group");
   if (!ResolveOwnerObserver()) return E_UNEXPECTED;
   if (selectAll_ && children_.Size() > 1) children.Append(static_cast<QelBaseUnknown*>(selectAll_.get()));
@@ -196,19 +164,13 @@ HRESULT QelRovFacetPropertyGroup::GetChildren(QelListValQelBaseUnknown_var& chil
 HRESULT QelRovFacetPropertyGroup::CanChangeCheckState(QelBaseUnknown*, QelCheckState) { return S_OK; }
 
 HRESULT QelRovFacetPropertyGroup::OnPropertyChanged(QelBaseUnknown* property) {
-  if (!property) {
-    QelAssertPointer("property");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(property, "property")) return E_UNEXPECTED;
   // The owner may rebuild its properties, dropping this group, while it reacts.
   QelBaseUnknown_var self = QelBaseUnknown_var::Retain(this);
   if (selectAll_ && selectAll_->IsEqual(property)) {
     SetCheckState(Checked);
     const QelCheckState state = selectAll_->GetCheckState();
-    if (state != Checked && state != Unchecked) {
-      QelAssertBool("select-all check state");
-      return E_UNEXPECTED;
-    }
+    if (!QelExpectTrue(state == Checked || state == Unchecked, "select-all check state")) return E_UNEXPECTED;
     for (int i = children_.Size(); i >= 1; --i) {
       QelRovFacetProperty* child = ChildAt(i);
       if (!child) continue;

@@ -55,24 +55,15 @@ bool QelRovFacetPropertyItem::SetIconFrom(QelBaseUnknown* source) {
 
 bool QelRovFacetPropertyItem::EnableOfCheckState(int& enable) const {
   const QelCheckState state = GetCheckState();
-  if (state != Checked && state != Unchecked) {
-    QelAssertBool("check state");
-    return false;
-  }
+  if (!QelExpectTrue(state == Checked || state == Unchecked, "check state")) return false;
   enable = state == Checked ? 1 : 0;
   return true;
 }
 
 HRESULT QelRovFacetPropertyItem::ApplyToObject(QelRovFacetFilterData* filterData, bool filterRequired) {
   QelBaseUnknown_var object = GetObject();
-  if (!object) {
-    QelAssertNullHandler();
-    return E_UNEXPECTED;
-  }
-  if (filterRequired && !filterData) {
-    QelAssertPointer();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectHandler(object)) return E_UNEXPECTED;
+  if (filterRequired && !QelExpectPointer(filterData)) return E_UNEXPECTED;
   int enable = 0;
   if (!EnableOfCheckState(enable)) return E_UNEXPECTED;
   return QelRovFacetServices::EnableDisableDisplay(object.get(), enable, filterData);

@@ -41,10 +41,7 @@ QelRovFacetPropertyItemCustomAnnot::QelRovFacetPropertyItemCustomAnnot(QelBaseUn
       filterData_(QelVar<QelRovFacetFilterData>::Retain(filterData)) {
   SetObject(annotation);
   ReadStateFromDisplay(annotation);
-  if (!filterData_) {
-    QelAssertPointer();
-    return;
-  }
+  if (!QelExpectPointer(filterData_)) return;
   QelUnicodeString label;
   if (!ReadLabel(annotation, label)) {
     QelAssertNullHandler();

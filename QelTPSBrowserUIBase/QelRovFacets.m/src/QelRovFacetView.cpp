@@ -81,22 +81,13 @@ void QelRovFacetView::Rebuild() {
 }
 
 HRESULT QelRovFacetView::BuildViewCaptureItems(QelBaseUnknown* root) {
-  if (!root) {
-    QelAssertNullHandler();
-    return E_UNEXPECTED;
-  }
-  if (PropertyList().Size() != kPropertyCount) {
-    QelAssertBool("2 properties");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectHandler(root)) return E_UNEXPECTED;
+  if (!QelExpectTrue(PropertyList().Size() == kPropertyCount, "2 properties")) return E_UNEXPECTED;
   auto* custom = PropertyGroupAt(kCustom);
   if (!custom) return E_UNEXPECTED;
   custom->RemoveAllProperties();
   QelVar<QelILumSetComponent> component = QelRovSetComponent();
-  if (!component) {
-    QelAssertPointer("QelILumSetComponent");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(component, "QelILumSetComponent")) return E_UNEXPECTED;
   QelListValQelBaseUnknown_var objects;
   QelRovFacetServices::ListCapturesAndViewsOfVisibleSets(root, objects);
   std::vector<QelBaseUnknown_var> captures;
@@ -127,14 +118,8 @@ HRESULT QelRovFacetView::BuildViewCaptureItems(QelBaseUnknown* root) {
 }
 
 HRESULT QelRovFacetView::ApplyPropertyChange(QelBaseUnknown* property) {
-  if (!property) {
-    QelAssertPointer("property");
-    return E_UNEXPECTED;
-  }
-  if (PropertyList().Size() != kPropertyCount) {
-    QelAssertBool("2 properties");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(property, "property")) return E_UNEXPECTED;
+  if (!QelExpectTrue(PropertyList().Size() == kPropertyCount, "2 properties")) return E_UNEXPECTED;
   QelBaseUnknown_var root;
   QelRovFacetFilterData* filterData = nullptr;
   QelRovFacetGroup::GetRootAndFilterData(FacetGroupRef(), root, filterData);

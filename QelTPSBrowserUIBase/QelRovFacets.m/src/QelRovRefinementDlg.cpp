@@ -32,15 +32,9 @@ QelRovRefinementDlg::QelRovRefinementDlg(QelBaseUnknown*, const QelString& name,
                                          const QelListValQelBaseUnknown_var& facets, QelFrmEditor* editor)
     : QelVidCtl(nullptr, name), editor_(editor), facets_(facets) {
   SetCustomStyle(QelString("QelRovRefinementFacet.sypstyle"), QelString("DefaultDlg"), QelString(""));
-  if (facets_.Size() < 1) {
-    QelAssertBool("facets");
-    return;
-  }
+  if (!QelExpectTrue(facets_.Size() >= 1, "facets")) return;
   auto* first = QelSysDynamicCast<QelRovFacet>(facets_[1].get());
-  if (!first) {
-    QelAssertPointer("QelRovFacet");
-    return;
-  }
+  if (!QelExpectPointer(first, "QelRovFacet")) return;
   QelVar<QelRovFacetGroup> group = first->GetFacetGroup();
   if (!group) QelAssertPointer("QelRovFacetGroup");
   facetGroup_ = QelBaseUnknown_WR(group.get());
@@ -67,15 +61,9 @@ void QelRovRefinementDlg::OnTemplateApplied() {
 }
 
 HRESULT QelRovRefinementDlg::BuildFacetWidgets() {
-  if (!grid_) {
-    QelAssertPointer("DialogGrid");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(grid_, "DialogGrid")) return E_UNEXPECTED;
   const int n = facets_.Size();
-  if (n < 1) {
-    QelAssertBool("facets");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(n >= 1, "facets")) return E_UNEXPECTED;
   int row = 0;
   for (int i = 1; i <= n; ++i) {
     QelVar<QelRovRefinementFacet> widget =

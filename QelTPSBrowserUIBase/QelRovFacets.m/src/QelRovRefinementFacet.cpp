@@ -55,10 +55,7 @@ QelString QelRovRefinementFacet::GetResourceFilename(int level) const {
 
 QelRovFacet* QelRovRefinementFacet::ResolveFacet(QelBaseUnknown_var& hold) const {
   hold = facet_.Get();
-  if (!hold) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
+  if (!QelExpectHandler(hold)) return nullptr;
   auto* facet = QelSysDynamicCast<QelRovFacet>(hold.get());
   if (!facet) QelAssertPointer();
   return facet;
@@ -66,10 +63,7 @@ QelRovFacet* QelRovRefinementFacet::ResolveFacet(QelBaseUnknown_var& hold) const
 
 void QelRovRefinementFacet::OnTemplateApplied() {
   auto* expander = RetrieveSypNamedObject<QelVidCtlExpander>("ExpanderFacet");
-  if (!expander) {
-    QelAssertPointer();
-    return;
-  }
+  if (!QelExpectPointer(expander)) return;
   expander->SetName(QelString(facetName_.Utf8()));
   QelBaseUnknown_var hold;
   QelRovFacet* facet = ResolveFacet(hold);
@@ -84,10 +78,7 @@ HRESULT QelRovRefinementFacet::BuildPropertyWidgets() {
   QelBaseUnknown_var hold;
   QelRovFacet* facet = ResolveFacet(hold);
   if (!facet) return E_UNEXPECTED;
-  if (!grid_) {
-    QelAssertPointer();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(grid_)) return E_UNEXPECTED;
   QelListValQelBaseUnknown_var properties;
   facet->GetProperties(properties);
   const int n = properties.Size();

@@ -104,10 +104,7 @@ QelString QelRovRefinementProperty::GetResourceFilename(int level) const {
 
 QelRovFacetProperty* QelRovRefinementProperty::ResolveProperty(QelBaseUnknown_var& hold) const {
   hold = property_.Get();
-  if (!hold) {
-    QelAssertNullHandler();
-    return nullptr;
-  }
+  if (!QelExpectHandler(hold)) return nullptr;
   QelRovFacetProperty* property = QelRovFacetProperty::From(hold.get());
   if (!property) QelAssertPointer();
   return property;
@@ -132,10 +129,7 @@ bool QelRovRefinementProperty::PropertyFactsStand() const {
 void QelRovRefinementProperty::OnTemplateApplied() {
   if (kind_ == KindExpander) {
     auto* expander = RetrieveSypNamedObject<QelVidCtlExpander>("ExpanderProp");
-    if (!expander) {
-      QelAssertPointer();
-      return;
-    }
+    if (!QelExpectPointer(expander)) return;
     expander->SetName(QelString(propertyName_.Utf8() + "_Expander"));
     QelBaseUnknown_var hold;
     QelRovFacetProperty* property = ResolveProperty(hold);
@@ -147,10 +141,7 @@ void QelRovRefinementProperty::OnTemplateApplied() {
     grid_ = RetrieveSypNamedObject<QelVidLayGrid>("GridProp");
   } else if (kind_ == KindRange) {
     leftCombo_ = RetrieveSypNamedObject<QelVidCtlImageAndLabelCombo>("LeftCombo");
-    if (!leftCombo_) {
-      QelAssertPointer();
-      return;
-    }
+    if (!QelExpectPointer(leftCombo_)) return;
     rightCombo_ = RetrieveSypNamedObject<QelVidCtlImageAndLabelCombo>("RightCombo");
     if (!rightCombo_) QelAssertPointer();
   }
@@ -163,10 +154,7 @@ QelVar<QelRovRefinementProperty> QelRovRefinementProperty::RenewOrMake(QelVidWid
   QelRovRefinementProperty* old = previous ? From(previous) : nullptr;
   if (old && old->Renew(name, property, alternate, oldForwarder)) return QelVar<QelRovRefinementProperty>::Retain(old);
   auto row = QelMakeVar<QelRovRefinementProperty>(parent, std::move(name), property, alternate);
-  if (QelFailed(row->BuildContent(old))) {
-    QelAssertBool();
-    return nullptr;
-  }
+  if (!QelExpectTrue(QelSucceeded(row->BuildContent(old)))) return nullptr;
   return row;
 }
 
@@ -191,10 +179,7 @@ HRESULT QelRovRefinementProperty::BuildContent(QelRovRefinementProperty* previou
 
 HRESULT QelRovRefinementProperty::BuildSubPropertyWidgets(QelRovFacetProperty* property,
                                                           QelRovRefinementProperty* previous) {
-  if (!grid_) {
-    QelAssertPointer();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(grid_)) return E_UNEXPECTED;
   QelListValQelBaseUnknown_var children;
   property->GetChildren(children);
   bool expanded = false;
@@ -239,10 +224,7 @@ HRESULT QelRovRefinementProperty::BuildSubPropertyWidgets(QelRovFacetProperty* p
 }
 
 HRESULT QelRovRefinementProperty::BuildRange(QelRovFacetProperty* property) {
-  if (!leftCombo_ || !rightCombo_) {
-    QelAssertPointer();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectPointer(leftCombo_) || !QelExpectPointer(rightCombo_)) return E_UNEXPECTED;
   leftCombo_->ClearLines();
   for (const char* text : kLeftTexts) leftCombo_->SetLine(QelUnicodeString(text), nullptr, -1, 0);
   rightCombo_->ClearLines();
@@ -261,10 +243,7 @@ HRESULT QelRovRefinementProperty::BuildRange(QelRovFacetProperty* property) {
 
   const int leftIndex = IndexOf(kLeftOperators, 3, leftOp);
   const int rightIndex = IndexOf(kRightOperators, 2, rightOp);
-  if (leftIndex < 0 || rightIndex < 0) {
-    QelAssertBool();
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(leftIndex >= 0 && rightIndex >= 0)) return E_UNEXPECTED;
   leftOperatorIndex_ = leftIndex;
   rightOperatorIndex_ = rightIndex;
   leftCombo_->SetSelectedIndex(leftIndex);
@@ -378,15 +357,9 @@ void QelRovRefinementProperty::OnMouseLeave(QelBaseUnknown*, QelSYPEventArgs*) {
 }
 
 void QelRovRefinementProperty::ReadEditor(QelSYPEventArgs* args, double& value) {
-  if (!args) {
-    QelAssertPointer();
-    return;
-  }
+  if (!QelExpectPointer(args)) return;
   auto* editor = QelSysDynamicCast<QelVidCtlLineEditor>(args->GetOrigin());
-  if (!editor) {
-    QelAssertPointer();
-    return;
-  }
+  if (!QelExpectPointer(editor)) return;
   // A text that is not a number leaves the value as it was.
   editor->GetText().ConvertToNum(&value, "%le");
   rangeApplied_ = false;
@@ -400,10 +373,7 @@ void QelRovRefinementProperty::RightEditorEvent(QelBaseUnknown*, QelSYPEventArgs
 }
 
 void QelRovRefinementProperty::LeftComboSelectedEvent(QelBaseUnknown*, QelSYPEventArgs*) {
-  if (!leftCombo_) {
-    QelAssertPointer();
-    return;
-  }
+  if (!QelExpectPointer(leftCombo_)) return;
   leftOperatorIndex_ = leftCombo_->GetSelectedIndex();
   rangeApplied_ = false;
   QelSYPNotifyPropertyChange(this, "RightPartEnableFlag");
@@ -411,10 +381,7 @@ void QelRovRefinementProperty::LeftComboSelectedEvent(QelBaseUnknown*, QelSYPEve
 }
 
 void QelRovRefinementProperty::RightComboSelectedEvent(QelBaseUnknown*, QelSYPEventArgs*) {
-  if (!rightCombo_) {
-    QelAssertPointer();
-    return;
-  }
+  if (!QelExpectPointer(rightCombo_)) return;
   rightOperatorIndex_ = rightCombo_->GetSelectedIndex();
   rangeApplied_ = false;
   QelSYPNotifyPropertyChange(this, "RangeButtonEnableFlag");
@@ -422,10 +389,9 @@ void QelRovRefinementProperty::RightComboSelectedEvent(QelBaseUnknown*, QelSYPEv
 
 void QelRovRefinementProperty::OnRangeUpdate(QelBaseUnknown*, QelSYPEventArgs*) {
   // An index outside the combo tables (no range was ever read) would name no operator.
-  if (leftOperatorIndex_ < 0 || leftOperatorIndex_ > 2 || rightOperatorIndex_ < 0 || rightOperatorIndex_ > 1) {
-    QelAssertBool();
+  if (!QelExpectTrue(leftOperatorIndex_ >= 0 && leftOperatorIndex_ <= 2 && rightOperatorIndex_ >= 0 &&
+                     rightOperatorIndex_ <= 1))
     return;
-  }
   const QelPropertyOperator leftOp = kLeftOperators[leftOperatorIndex_];
   const QelPropertyOperator rightOp = kRightOperators[rightOperatorIndex_];
   const double left = leftValue_;

@@ -5,10 +5,12 @@
 // A development run (QelDevelopmentStage) prints it and aborts through QelSysLogAbend;
 // any other run logs it through QelSysLogError and the caller goes on.
 //
-//   if (!facet) { QelAssertPointer(); return E_UNEXPECTED; }
+//   if (!QelExpectPointer(facet, "QelRovFacet")) return E_UNEXPECTED;
+#include <concepts>
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 inline constexpr const char* kQelAssertKindPointer = "ON POINTER ";
@@ -29,6 +31,41 @@ inline void QelAssertNullHandler(std::source_location at = std::source_location:
 }
 inline void QelAssertBool(const char* detail = "", std::source_location at = std::source_location::current()) {
   QelAssertionFailed(kQelAssertKindBool, detail, at.file_name(), static_cast<int>(at.line()));
+}
+
+// The checks: each reports as its QelAssert counterpart when the check fails, and returns
+// whether it held. A bool is no pointer and a pointer no condition, so neither form takes
+// the other's argument by an implicit conversion.
+template <class P>
+concept QelPointerLike = std::is_pointer_v<P> || (std::is_class_v<P> && requires(const P& p) {
+  { !p } -> std::convertible_to<bool>;
+});
+
+template <QelPointerLike P>
+[[nodiscard]] inline bool QelExpectPointer(const P& pointer, const char* detail = "",
+                                           std::source_location at = std::source_location::current()) {
+  if (!pointer) {
+    QelAssertPointer(detail, at);
+    return false;
+  }
+  return true;
+}
+template <QelPointerLike P>
+[[nodiscard]] inline bool QelExpectHandler(const P& handler,
+                                           std::source_location at = std::source_location::current()) {
+  if (!handler) {
+    QelAssertNullHandler(at);
+    return false;
+  }
+  return true;
+}
+[[nodiscard]] inline bool QelExpectTrue(std::same_as<bool> auto condition, const char* detail = "",
+                                        std::source_location at = std::source_location::current()) {
+  if (!condition) {
+    QelAssertBool(detail, at);
+    return false;
+  }
+  return true;
 }
 
 // True in a development run: QEL_DEVELOPMENT_STAGE=1 in the environment, or set by the host.

@@ -119,10 +119,9 @@ QelBaseUnknown_var QelModelBuilder::AddSet(const QelBaseUnknown_var& owner, cons
   QelPLMRepInstance* rep = nullptr;
   if (desc.rep) {
     rep = state_->Rep(desc.rep);
-    if (!rep || !rep->Product() || !rep->Product()->IsEqual(product)) {
-      QelAssertBool("rep instance of another product");
+    if (!QelExpectTrue(rep && rep->Product() && rep->Product()->IsEqual(product),
+                       "rep instance of another product"))
       return nullptr;
-    }
   }
   auto set = QelMakeVar<QelLumAnnotationSet>(state_->model.get(), product, rep, desc);
   state_->model->AddSet(set.get());
@@ -165,10 +164,7 @@ QelBaseUnknown_var QelModelBuilder::AddCapture(const QelBaseUnknown_var& set, co
   if (!owner) return nullptr;
   if (desc.view) {
     auto* view = state_->Mine<QelLumView>(desc.view);
-    if (!view || view->Set() != owner) {
-      QelAssertBool("linked view of another set");
-      return nullptr;
-    }
+    if (!QelExpectTrue(view && view->Set() == owner, "linked view of another set")) return nullptr;
   }
   QelVar<QelICamera> camera;
   if (desc.camera) {

@@ -34,9 +34,6 @@ int QelListValQelUnicodeString::Locate(const QelUnicodeString& text) const {
 }
 
 void QelListValQelUnicodeString::RemovePosition(int position) {
-  if (position < 1 || position > Size()) {
-    QelAssertBool("list position out of range");
-    return;
-  }
+  if (!QelExpectTrue(position >= 1 && position <= Size(), "list position out of range")) return;
   items_.erase(items_.begin() + (position - 1));
 }

@@ -37,10 +37,7 @@ int QelListValQelBaseUnknown_var::RemoveValue(QelBaseUnknown* object) {
 }
 
 void QelListValQelBaseUnknown_var::RemovePosition(int position) {
-  if (position < 1 || position > Size()) {
-    QelAssertBool("list position out of range");
-    return;
-  }
+  if (!QelExpectTrue(position >= 1 && position <= Size(), "list position out of range")) return;
   items_.erase(items_.begin() + (position - 1));
 }
 

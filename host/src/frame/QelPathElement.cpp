@@ -10,10 +10,7 @@ const QelMetaObject& QelPathElement::MetaObject() {
 }
 
 void QelPathElement::AddChildElement(QelBaseUnknown* object) {
-  if (!object) {
-    QelAssertPointer("path element");
-    return;
-  }
+  if (!QelExpectPointer(object, "path element")) return;
   elements_.emplace_back(object);
 }
 

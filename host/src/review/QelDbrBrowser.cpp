@@ -153,10 +153,7 @@ QelPathElement* QelDbrBrowser::GetRootPath() {
 QelBaseUnknown_var QelDbrBrowser::GetPreviewViewer(int which) { return which == 0 ? previewViewer_ : nullptr; }
 
 HRESULT QelDbrBrowser::BeginPreview() {
-  if (inPreview_) {
-    QelAssertBool("preview begun twice");
-    return E_UNEXPECTED;
-  }
+  if (!QelExpectTrue(!inPreview_, "preview begun twice")) return E_UNEXPECTED;
   inPreview_ = true;
   ++previews_;
   return S_OK;
