@@ -290,7 +290,7 @@ class Scanner {
     if (naming_) error += ", #" + std::to_string(id_);
     error += ": " + what;
     if (byte >= 0) {
-      char code[16];
+      char code[32];  // sized for any int, which the compiler checks in the debug build
       std::snprintf(code, sizeof code, " (byte 0x%02X)", byte);
       error += code;
     }
