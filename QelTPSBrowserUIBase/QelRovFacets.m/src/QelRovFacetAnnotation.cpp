@@ -254,12 +254,14 @@ void QelRovFacetAnnotation::ClearKindRows() {
   }
 }
 
+bool QelRovFacetAnnotation::CanBuild(QelBaseUnknown* root, QelRovFacetFilterData* filterData) {
+  return root && filterData && PropertyList().Size() == kPropertyCount;
+}
+
 HRESULT QelRovFacetAnnotation::BuildTypeRows(QelBaseUnknown* root, QelRovFacetFilterData* filterData,
                                              const QelListValQelBaseUnknown_var* listed,
                                              std::vector<signed char>* visu) {
-  if (!QelExpectTrue(root && filterData && PropertyList().Size() == kPropertyCount,
-                     "root, filter data and 5 properties"))
-    return E_UNEXPECTED;
+  if (!QelExpectTrue(CanBuild(root, filterData), "root, filter data and 5 properties")) return E_UNEXPECTED;
   QelRovFacetPropertyGroup* type = PropertyGroupAt(kType);
   if (!type) return E_UNEXPECTED;
 
@@ -329,9 +331,7 @@ HRESULT QelRovFacetAnnotation::BuildTypeRows(QelBaseUnknown* root, QelRovFacetFi
 HRESULT QelRovFacetAnnotation::BuildKindRows(QelBaseUnknown* root, QelRovFacetFilterData* filterData,
                                              const QelListValQelBaseUnknown_var* listed,
                                              const std::vector<signed char>* visu) {
-  if (!QelExpectTrue(root && filterData && PropertyList().Size() == kPropertyCount,
-                     "root, filter data and 5 properties"))
-    return E_UNEXPECTED;
+  if (!QelExpectTrue(CanBuild(root, filterData), "root, filter data and 5 properties")) return E_UNEXPECTED;
   QelRovFacetPropertyGroup* custom = PropertyGroupAt(kCustom);
   if (!custom) return E_UNEXPECTED;
   const QelListValQelBaseUnknown_var& kinds = custom->GetPropertyList();

@@ -50,5 +50,6 @@ class QelRovFacetAnnotation : public QelRovFacet {
   HRESULT BuildKindRows(QelBaseUnknown* root, QelRovFacetFilterData* filterData,
                         const QelListValQelBaseUnknown_var* annotations, const std::vector<signed char>* visu);
 
+  bool CanBuild(QelBaseUnknown* root, QelRovFacetFilterData* filterData);
   bool IsProperty(int position, QelBaseUnknown* property) const;
 };

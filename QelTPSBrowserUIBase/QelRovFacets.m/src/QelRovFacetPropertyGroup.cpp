@@ -107,8 +107,8 @@ HRESULT QelRovFacetPropertyGroup::ApplyCheckState() {
   if (!QelExpectTrue(IsRadio() || IsCheckBox(), "check-box or radio group")) return E_UNEXPECTED;
   const QelCheckState state = GetCheckState();
   const bool twoState = state == Checked || state == Unchecked;
-  if (!QelExpectTrue(IsRadio() ? twoState : (twoState || state == PartiallyChecked), "group check state"))
-    return E_UNEXPECTED;
+  const bool allowed = IsRadio() ? twoState : (twoState || state == PartiallyChecked);
+  if (!QelExpectTrue(allowed, "group check state")) return E_UNEXPECTED;
   // A partial check-box group only re-applies its children's own states.
   const bool pushDown = IsCheckBox() && state != PartiallyChecked;
   for (int i = children_.Size(); i >= 1; --i) {

@@ -1,5 +1,6 @@
 #include "QelRovRefinementProperty.h"
 
+#include <iterator>
 #include <unordered_map>
 
 #include "QelAssert.h"
@@ -389,9 +390,9 @@ void QelRovRefinementProperty::RightComboSelectedEvent(QelBaseUnknown*, QelSYPEv
 
 void QelRovRefinementProperty::OnRangeUpdate(QelBaseUnknown*, QelSYPEventArgs*) {
   // An index outside the combo tables (no range was ever read) would name no operator.
-  if (!QelExpectTrue(leftOperatorIndex_ >= 0 && leftOperatorIndex_ <= 2 && rightOperatorIndex_ >= 0 &&
-                     rightOperatorIndex_ <= 1))
-    return;
+  const bool inTables = leftOperatorIndex_ >= 0 && leftOperatorIndex_ < std::ssize(kLeftOperators) &&
+                        rightOperatorIndex_ >= 0 && rightOperatorIndex_ < std::ssize(kRightOperators);
+  if (!QelExpectTrue(inTables)) return;
   const QelPropertyOperator leftOp = kLeftOperators[leftOperatorIndex_];
   const QelPropertyOperator rightOp = kRightOperators[rightOperatorIndex_];
   const double left = leftValue_;

@@ -5,6 +5,8 @@
 // host's other types, which belong to no kind.
 //
 //   if (QelTPSKindOf(code) == 0) ...  // listed by type only
+#include <cstdint>
+
 enum class QelTPSTypeCode : int {
   Datum = 3,
   FlagNote = 4,  // classified, yet of no kind and no fault
@@ -20,6 +22,9 @@ inline constexpr int kQelTPSFirstTypeCode = 1;
 inline constexpr int kQelTPSLastTypeCode = 13;
 inline constexpr int kQelTPSKindCount = 7;
 
+// Whether a model may carry the code; wide so a file's number is checked before narrowing.
+constexpr bool QelTPSIsTypeCode(int64_t code) { return code >= kQelTPSFirstTypeCode && code <= kQelTPSLastTypeCode; }
+
 // The kind, 1 to kQelTPSKindCount in the panel's order, or 0 for a code of no kind.
 constexpr int QelTPSKindOf(int code) {
   switch (static_cast<QelTPSTypeCode>(code)) {
@@ -33,4 +38,3 @@ constexpr int QelTPSKindOf(int code) {
     default: return 0;
   }
 }
-constexpr int QelTPSKindOf(QelTPSTypeCode code) { return QelTPSKindOf(static_cast<int>(code)); }

@@ -119,9 +119,8 @@ QelBaseUnknown_var QelModelBuilder::AddSet(const QelBaseUnknown_var& owner, cons
   QelPLMRepInstance* rep = nullptr;
   if (desc.rep) {
     rep = state_->Rep(desc.rep);
-    if (!QelExpectTrue(rep && rep->Product() && rep->Product()->IsEqual(product),
-                       "rep instance of another product"))
-      return nullptr;
+    const bool ofProduct = rep && rep->Product() && rep->Product()->IsEqual(product);
+    if (!QelExpectTrue(ofProduct, "rep instance of another product")) return nullptr;
   }
   auto set = QelMakeVar<QelLumAnnotationSet>(state_->model.get(), product, rep, desc);
   state_->model->AddSet(set.get());

@@ -424,7 +424,7 @@ class Loader {
     desc.subTypeName = String(Require(a, "subType", where), where.Key("subType"));
     const Where codeAt = where.Key("code");
     const int64_t code = Integer(Require(a, "code", where), codeAt);
-    if (code < kQelTPSFirstTypeCode || code > kQelTPSLastTypeCode) {
+    if (!QelTPSIsTypeCode(code)) {
       throw Refused(codeAt, "unknown type code " + std::to_string(code) + " (known codes are 1 to 13)");
     }
     desc.typeCode = static_cast<QelTPSTypeCode>(code);

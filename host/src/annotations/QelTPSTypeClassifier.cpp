@@ -25,7 +25,7 @@ HRESULT QelTPSTypeClassifier::GetTypeCount(int& count) {
 }
 
 HRESULT QelTPSTypeClassifier::IsKnownTypeCode(int code, bool& known) {
-  known = code >= kQelTPSFirstTypeCode && code <= kQelTPSLastTypeCode;
+  known = QelTPSIsTypeCode(code);
   return S_OK;
 }
 

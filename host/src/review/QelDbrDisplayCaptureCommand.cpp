@@ -16,7 +16,6 @@
 #include "QelRovPathElementToolbox.h"
 
 namespace {
-
 QelMathVector Unit(const QelMathVector& v) {
   const double n = v.Norm();
   return n > 0 ? v * (1.0 / n) : QelMathVector{1, 0, 0};

@@ -413,7 +413,7 @@ QelModelAnnotationDesc GetAnnotation(In& in) {
   desc.typeName = in.Text(what);
   desc.subTypeName = in.Text(what);
   const int32_t code = in.I32(what);
-  if (code < kQelTPSFirstTypeCode || code > kQelTPSLastTypeCode) throw Damaged("an annotation of no known type code");
+  if (!QelTPSIsTypeCode(code)) throw Damaged("an annotation of no known type code");
   desc.typeCode = static_cast<QelTPSTypeCode>(code);
   desc.geometry = in.Bool(what);
   const auto visu = in.Raw<unsigned char>(what);
