@@ -46,6 +46,15 @@ std::vector<std::string> Aliases(const QelListValQelBaseUnknown_var& list) {
 }
 
 using Names = std::vector<std::string>;
+using Services = QelRovFacetServices;
+
+// The aliases of what `fill` puts in a fresh list.
+template <class Fill>
+Names Listed(Fill fill) {
+  QelListValQelBaseUnknown_var list;
+  fill(list);
+  return Aliases(list);
+}
 
 class CountingObserver : public QelILumLightLoadModeObserver {
  public:
@@ -68,45 +77,30 @@ class CountingObserver : public QelILumLightLoadModeObserver {
 
 TEST(QelFacetServicesTest, ListingFlagsSelectTheDocumentedSets) {
   Assembly m;
-  QelListValQelBaseUnknown_var list;
-  QelRovFacetServices::ListAllSets(m.root.get(), list, true);
-  EXPECT_EQ(Aliases(list), (Names{"Set.1", "Set.2", "Set.R"}));
-  list.RemoveAll();
-  QelRovFacetServices::ListARMOrDirectSets(m.root.get(), list, false);
-  EXPECT_EQ(Aliases(list), (Names{"Set.2", "Set.R"}));
-  list.RemoveAll();
-  QelRovFacetServices::ListDirectSets(m.root.get(), list, true);
-  EXPECT_EQ(Aliases(list), (Names{"Set.R"}));
-  list.RemoveAll();
-  QelRovFacetServices::ListDirectSets(m.part1.get(), list, false);
-  EXPECT_TRUE(Aliases(list).empty());  // its set lives in the rep reference
-  QelRovFacetServices::ListDirectSets(m.part1.get(), list, true);
-  EXPECT_EQ(Aliases(list), (Names{"Set.1"}));
-  list.RemoveAll();
+  EXPECT_EQ(Listed([&](auto& l) { Services::ListAllSets(m.root.get(), l, true); }), (Names{"Set.1", "Set.2", "Set.R"}));
+  EXPECT_EQ(Listed([&](auto& l) { Services::ListARMOrDirectSets(m.root.get(), l, false); }), (Names{"Set.2", "Set.R"}));
+  EXPECT_EQ(Listed([&](auto& l) { Services::ListDirectSets(m.root.get(), l, true); }), (Names{"Set.R"}));
+  // Its set lives in the rep reference.
+  EXPECT_TRUE(Listed([&](auto& l) { Services::ListDirectSets(m.part1.get(), l, false); }).empty());
+  EXPECT_EQ(Listed([&](auto& l) { Services::ListDirectSets(m.part1.get(), l, true); }), (Names{"Set.1"}));
   QelVar<QelIPLMNavRepInstance> rep(m.rep1.get());
-  QelRovFacetServices::ListDirectSets(rep->GetReferencedObject().get(), list, true);
-  EXPECT_EQ(Aliases(list), (Names{"Set.1"}));
+  auto reference = rep->GetReferencedObject();
+  EXPECT_EQ(Listed([&](auto& l) { Services::ListDirectSets(reference.get(), l, true); }), (Names{"Set.1"}));
 }
 
 TEST(QelFacetServicesTest, HidingSetsRemovesTheirContentsFromTheVisibleListings) {
   Assembly m;
-  QelListValQelBaseUnknown_var list;
-  QelRovFacetServices::ListAnnotationsOfVisibleSets(m.root.get(), list);
-  EXPECT_EQ(Aliases(list), (Names{"A1", "A2", "A3"}));
-  QelRovFacetServices::EnableDisableDisplay(m.set1.get(), 0, nullptr);
+  auto annotations = [&](auto& l) { Services::ListAnnotationsOfVisibleSets(m.root.get(), l); };
+  auto viewsAndCaptures = [&](auto& l) { Services::ListCapturesAndViewsOfVisibleSets(m.root.get(), l); };
+  EXPECT_EQ(Listed(annotations), (Names{"A1", "A2", "A3"}));
+  Services::EnableDisableDisplay(m.set1.get(), 0, nullptr);
   QelListValQelBaseUnknown_var sets;
   sets.Append(m.rootSet);
-  QelRovFacetServices::EnableDisableDisplay(sets, 0, nullptr);
-  list.RemoveAll();
-  QelRovFacetServices::ListAnnotationsOfVisibleSets(m.root.get(), list);
-  EXPECT_EQ(Aliases(list), (Names{"A2"}));
-  list.RemoveAll();
-  QelRovFacetServices::ListCapturesAndViewsOfVisibleSets(m.root.get(), list);
-  EXPECT_EQ(Aliases(list), (Names{"V2"}));
-  QelRovFacetServices::EnableDisableDisplay(m.set1.get(), 1, nullptr);
-  list.RemoveAll();
-  QelRovFacetServices::ListCapturesAndViewsOfVisibleSets(m.root.get(), list);
-  EXPECT_EQ(Aliases(list), (Names{"V1", "C1", "V2"}));
+  Services::EnableDisableDisplay(sets, 0, nullptr);
+  EXPECT_EQ(Listed(annotations), (Names{"A2"}));
+  EXPECT_EQ(Listed(viewsAndCaptures), (Names{"V2"}));
+  Services::EnableDisableDisplay(m.set1.get(), 1, nullptr);
+  EXPECT_EQ(Listed(viewsAndCaptures), (Names{"V1", "C1", "V2"}));
 }
 
 TEST(QelFacetServicesTest, DisplayOfForeignObjectsIsRefused) {

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "QelModelJsonScanner.h"
+#include "QelTestFiles.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -100,8 +99,7 @@ TEST(QelModelJsonScannerTest, GivesUpOnWhatTheParserRefusesOrReadsOtherwise) {
 }
 
 TEST(QelModelJsonScannerTest, AnyCorruptionOfTheSampleIsReadAlikeOrLeftToTheParser) {
-  std::ifstream in(std::string(QEL_SOURCE_DIR) + "/data/sample-product.json", std::ios::binary);
-  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string sample = QelTestFiles::ReadFile(std::string(QEL_SOURCE_DIR) + "/data/sample-product.json");
   ASSERT_FALSE(sample.empty());
   const std::string bytes = "{}[],:\" \\0123456789.-+eEtrufalsn\t\n\x01\x7F\x80\xC3\xA9\xED\xF4";
   std::mt19937 random(24);

@@ -27,6 +27,7 @@
 #include "QelModelJsonWriter.h"
 #include "QelModelLoader.h"
 #include "QelRovFacetServices.h"
+#include "QelTestFiles.h"
 
 namespace {
 const std::string kSample = std::string(QEL_SOURCE_DIR) + "/data/sample-product.json";
@@ -259,9 +260,7 @@ std::string Annotation(const std::string& id, const std::string& more = "") {
 }  // namespace
 
 TEST(QelModelLoaderTest, AnyOrderOfKeysLoadsTheSameModelAsTheWritersOrder) {
-  std::ifstream in(kSample);
-  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string written = WrittenAfterLoading(sample);
+  const std::string written = WrittenAfterLoading(QelTestFiles::ReadFile(kSample));
   ASSERT_FALSE(written.empty());
   EXPECT_EQ(WrittenAfterLoading(written), written);
   EXPECT_EQ(WrittenAfterLoading(Reversed(nlohmann::ordered_json::parse(written)).dump(1)), written);

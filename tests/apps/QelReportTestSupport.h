@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "QelTestFiles.h"
+
 namespace QelReportTestSupport {
 struct ProgramRun {
   int status = -1;  // exit status, or 128 + signal
@@ -14,8 +16,8 @@ struct ProgramRun {
 ProgramRun Qelhost(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 // A new empty folder for one test, under the build tree.
 std::string FreshFolder(const std::string& name);
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& text);
+using QelTestFiles::ReadFile;
+using QelTestFiles::WriteFile;
 // The records of a CSV text; false when it breaks the RFC's rules (a stray quote, a line
 // end that is not CRLF outside quotes).
 bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>& rows);

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "QelTestFiles.h"
 #include "QelVar.h"
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -107,19 +106,16 @@ TEST(QelAssertRoutine, LogFileCollectsReportsAndAnUnwritableOneFallsBackToStanda
   for (int i = 0; i < 3; ++i) QelAssertBool("first");  // the same report again: counted, not written
   QelAssertBool("second");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  std::stringstream logged;
-  logged << std::ifstream(path).rdbuf();
-  const size_t first = logged.str().find("first");
+  const std::string logged = QelTestFiles::ReadFile(path);
+  const size_t first = logged.find("first");
   EXPECT_NE(first, std::string::npos);
-  EXPECT_EQ(logged.str().find("first", first + 1), std::string::npos);
-  EXPECT_LT(logged.str().find("(the report above 2 more times)"), logged.str().find("second"));
+  EXPECT_EQ(logged.find("first", first + 1), std::string::npos);
+  EXPECT_LT(logged.find("(the report above 2 more times)"), logged.find("second"));
 
   // Removed while the run goes on (a person clearing the log): the next report makes it again.
   std::filesystem::remove(path);
   QelAssertBool("after removal");
-  std::stringstream again;
-  again << std::ifstream(path).rdbuf();
-  EXPECT_NE(again.str().find("after removal"), std::string::npos);
+  EXPECT_NE(QelTestFiles::ReadFile(path).find("after removal"), std::string::npos);
 
   QelSetSysLogFile(dir.string());  // a folder: cannot be opened as a file
   testing::internal::CaptureStderr();

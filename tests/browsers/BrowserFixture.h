@@ -4,6 +4,7 @@
 // scenario must leave no object alive behind it.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "Qel3DViewer.h"
@@ -49,9 +50,11 @@ class BrowserFixture : public ::testing::Test {
     frame_->GetLayout()->AddWindow(window_.get());
     frame_->GetLayout()->SetCurrentWindow(window_.get());
   }
-  QelVar<QelPathElement> RootPath() const {
+  // The root's path, continued by `below`.
+  QelVar<QelPathElement> RootPath(std::initializer_list<QelBaseUnknown*> below = {}) const {
     auto path = QelMakeVar<QelPathElement>();
     path->AddChildElement(root_.get());
+    for (QelBaseUnknown* object : below) path->AddChildElement(object);
     return path;
   }
   // A browser of type 1 opened on the root, rendering its previews small.

@@ -123,9 +123,7 @@ TEST_F(LightContextTest, ItemPathGoesThroughTheRepresentationHoldingTheSet) {
   QelBaseUnknown_var deepView = b_.AddView(deep, {.alias = "DV"});
   ShowModel();
   ASSERT_EQ(OpenBrowser(), S_OK);
-  auto active = RootPath();
-  active->AddChildElement(part.get());
-  editor_->SetUIActivePath(active.get());
+  editor_->SetUIActivePath(RootPath({part.get()}).get());
 
   auto path = QelVar<QelPathElement>::Adopt(Context()->GetItemPath(capture));
   ASSERT_TRUE(path);
@@ -193,9 +191,7 @@ TEST_F(LightContextTest, ABrowserOpenedWhileAProductIsUIActiveListsThatProductsS
   ASSERT_EQ(OpenBrowser(), S_OK);
   EXPECT_EQ(NodeNames(), (std::vector<std::string>{"Root/RootSet"}));
   browser_->Close();
-  auto path = RootPath();
-  path->AddChildElement(part.get());
-  editor_->SetUIActivePath(path.get());
+  editor_->SetUIActivePath(RootPath({part.get()}).get());
   ASSERT_EQ(OpenBrowser(), S_OK);
   EXPECT_EQ(NodeNames(), (std::vector<std::string>{"Part/Own"}));
   EXPECT_EQ(ItemsOf("Part/Own"), (std::vector<std::string>{"C"}));

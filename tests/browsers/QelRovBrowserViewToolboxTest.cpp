@@ -5,17 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "Qel3DWindow.h"
-#include "QelApplicationFrame.h"
-#include "QelAssert.h"
-#include "QelDelayedDestruction.h"
+#include "BrowserFixture.h"
 #include "QelFrm3DCamera.h"
-#include "QelFrmLayout.h"
 #include "QelIDriClippingFactory.h"
 #include "QelIDriFilterFactory.h"
-#include "QelModelBuilder.h"
-#include "QelModelScene.h"
-#include "QelReviewFramework.h"
 #include "QelRovBrowserViewToolbox.h"
 
 class QelRovBrowserViewToolboxProbe {
@@ -40,29 +33,23 @@ QelMathPlane Plane(QelMathVector normal, QelMathPoint origin = {}) {
 
 bool Near(const QelMathVector& a, const QelMathVector& b, double eps = 1e-5) { return (a - b).Norm() < eps; }
 
-class ToolboxTest : public ::testing::Test {
+// The current window's viewer is `viewer_`; its editor shows no model.
+class ToolboxTest : public BrowserFixture {
  protected:
   void SetUp() override {
-    QelReviewFramework::Register();
-    frame_ = QelApplicationFrame::CreateFrame("LumReview");
+    BrowserFixture::SetUp();
+    root_ = b_.Root();
     editor_ = QelMakeVar<QelFrmEditor>();
     window_ = QelMakeVar<Qel3DWindow>(editor_.get());
-    current_ = QelMakeVar<Qel3DViewer>();
-    window_->SetViewer(current_.get());
+    viewer_ = QelMakeVar<Qel3DViewer>();
+    window_->SetViewer(viewer_.get());
     frame_->GetLayout()->AddWindow(window_.get());
     frame_->GetLayout()->SetCurrentWindow(window_.get());
   }
   void TearDown() override {
-    window_->SetViewer(nullptr);
-    window_ = nullptr;
-    editor_ = nullptr;
-    current_ = nullptr;
     set_ = nullptr;
     annotations_.clear();
-    owned_.reset();
-    QelApplicationFrame::DestroyFrame();
-    QelDelayedDestruction::FlushIdle();
-    EXPECT_EQ(QelBaseUnknown::LiveObjectCount(), liveBefore_) << "the scenario leaked or left a cycle";
+    BrowserFixture::TearDown();
   }
 
   // A set on the root with three annotations; view 1 holds the first two.
@@ -80,20 +67,7 @@ class ToolboxTest : public ::testing::Test {
     viewer->SetSceneSource(QelMakeVar<QelModelScene>(b_.Root().get()).get());
     return viewer;
   }
-  QelVar<QelPathElement> RootPath() {
-    auto path = QelMakeVar<QelPathElement>();
-    path->AddChildElement(b_.Root().get());
-    return path;
-  }
 
-  // Counted before any member makes an object.
-  int64_t liveBefore_ = QelBaseUnknown::LiveObjectCount();
-  QelApplicationFrame* frame_ = nullptr;
-  QelVar<QelFrmEditor> editor_;
-  QelVar<Qel3DWindow> window_;
-  QelVar<Qel3DViewer> current_;
-  std::unique_ptr<QelModelBuilder> owned_ = std::make_unique<QelModelBuilder>();
-  QelModelBuilder& b_ = *owned_;
   QelBaseUnknown_var set_;
   std::vector<QelBaseUnknown_var> annotations_;
 };
@@ -152,9 +126,7 @@ TEST_F(ToolboxTest, ScaledPartGivesUnitDirectionsAndUnnormalisedPoints) {
   QelBaseUnknown_var set = b_.AddSet(part, {.alias = "S", .light = true});
   QelBaseUnknown_var capture = b_.AddCapture(
       set, {.alias = "C", .camera = QelModelCameraDesc{.origin = {0, 0, 10}, .target = {0, 0, 0}, .zenith = {0, 3, 0}}});
-  auto path = RootPath();
-  path->AddChildElement(part.get());
-  path->AddChildElement(capture.get());
+  auto path = RootPath({part.get(), capture.get()});
   auto viewer = Viewer();
   ASSERT_EQ(Probe::Capture(path.get(), viewer.get(), RootPath().get()), S_OK);
   Qel3DViewpoint* vp = viewer->GetMain3DViewpoint();
@@ -167,8 +139,7 @@ TEST_F(ToolboxTest, ScaledPartGivesUnitDirectionsAndUnnormalisedPoints) {
 TEST_F(ToolboxTest, CaptureWithoutCameraOrViewIsNotReframed) {
   BuildSet();
   QelBaseUnknown_var capture = b_.AddCapture(set_, {.alias = "Bare"});
-  auto path = RootPath();
-  path->AddChildElement(capture.get());
+  auto path = RootPath({capture.get()});
   auto viewer = Viewer();
   Qel3DViewpoint* vp = viewer->GetMain3DViewpoint();
   vp->SetOrigin({7, 7, 7});
@@ -269,14 +240,14 @@ TEST_F(ToolboxTest, NoFilterNorClippingStillRemovesTheClippingPlane) {
 TEST_F(ToolboxTest, ExactlyTwentyOneViewModeBitsAreCopied) {
   auto viewer = Viewer();
   for (uint32_t bit = 1; bit; bit <<= 1) {
-    current_->SetViewMode(bit, bit % 3 == 0 || bit == 0x100000 || bit == 0x2);
+    viewer_->SetViewMode(bit, bit % 3 == 0 || bit == 0x100000 || bit == 0x2);
     viewer->SetViewMode(bit, 1);
   }
   const int before = viewer->GetUpdateCount();
   ASSERT_EQ(Probe::Modes(viewer.get()), S_OK);
   EXPECT_EQ(viewer->GetUpdateCount(), before + 1);
   for (uint32_t bit = 1; bit; bit <<= 1)
-    EXPECT_EQ(viewer->ViewMode(bit), bit <= 0x100000 ? current_->ViewMode(bit) : 1) << std::hex << bit;
+    EXPECT_EQ(viewer->ViewMode(bit), bit <= 0x100000 ? viewer_->ViewMode(bit) : 1) << std::hex << bit;
 }
 
 TEST_F(ToolboxTest, FailureAfterTheFilterLeavesNoFilter) {
@@ -371,9 +342,7 @@ TEST_F(ToolboxTest, FactoriesFilterOtherSetsAndClipInTheContext) {
   QelBaseUnknown_var view = View("V", {mine.get()}, Plane({0, 0, 1}, {0, 0, 5}), true);
   QelBaseUnknown_var plain = View("P", {mine.get()}, Plane({0, 0, 1}, {0, 0, 5}));
   QelBaseUnknown_var capture = b_.AddCapture(set_, {.alias = "C", .view = view.get()});
-  auto path = RootPath();
-  path->AddChildElement(part.get());
-  path->AddChildElement(capture.get());
+  auto path = RootPath({part.get(), capture.get()});
 
   QelVar<QelIDriFilterFactory> filters{capture.get()};
   ASSERT_TRUE(filters);
@@ -392,9 +361,7 @@ TEST_F(ToolboxTest, FactoriesFilterOtherSetsAndClipInTheContext) {
   // the filter was first asked still counts.
   QelVar<QelIDriFilterComponent> component = QelVar<QelIDriFilterComponent>::Retain(filter->GetComponent(0));
   ASSERT_TRUE(component);
-  auto later = RootPath();
-  later->AddChildElement(theirs.get());
-  component->AddPathElement(later.get());
+  component->AddPathElement(RootPath({theirs.get()}).get());
   EXPECT_TRUE(filter->IsFilteredOut(theirs.get()));
   EXPECT_FALSE(filter->IsFilteredOut(mine.get()));
 

@@ -18,20 +18,14 @@ enum { kAll = 1, kRoot, kCustom, kNone };
 class SetFacet : public ::testing::Test {
  protected:
   void SetUp() override {
-    QelModelProductDesc partDesc;
-    partDesc.alias = "Part1";
-    part = builder.AddProduct(builder.Root(), partDesc);
+    part = builder.AddProduct(builder.Root(), {.alias = "Part1"});
     s1 = AddSet(builder.Root(), "S1", QelRootSetScope::Direct, true);
     s2 = AddSet(part, "S2", QelRootSetScope::None, true);
     s3 = AddSet(part, "S3", QelRootSetScope::None, false);
     Start(builder.Finish());
   }
   QelBaseUnknown_var AddSet(const QelBaseUnknown_var& owner, const char* alias, QelRootSetScope scope, bool shown) {
-    QelModelSetDesc desc;
-    desc.alias = alias;
-    desc.rootScope = scope;
-    desc.shown = shown;
-    return builder.AddSet(owner, desc);
+    return builder.AddSet(owner, {.alias = alias, .rootScope = scope, .shown = shown});
   }
   void Start(const QelBaseUnknown_var& root) {
     model = std::make_unique<FacetModel>(root);
@@ -121,9 +115,7 @@ TEST_F(SetFacet, RootChoiceHasNoRowWhenTheUIActiveObjectIsNoOccurrence) {
 
 TEST_F(SetFacet, RootChoiceHasNoRowWithoutRootSets) {
   QelModelBuilder other;
-  QelModelSetDesc desc;
-  desc.alias = "Lone";
-  other.AddSet(other.Root(), desc);
+  other.AddSet(other.Root(), {.alias = "Lone"});
   Start(other.Finish());
   EXPECT_FALSE(At(kRoot)->GetVisibleFlag());
   EXPECT_EQ(Custom()->GetPropertyList().Size(), 1);

@@ -21,20 +21,12 @@ enum { kAll = 1, kType, kCustom, kDefaultAnnot, kTolAnnot };
 class TypeFacet : public ::testing::Test {
  protected:
   void SetUp() override {
-    QelModelSetDesc setDesc;
-    setDesc.alias = "S";
-    QelBaseUnknown_var set = builder.AddSet(builder.Root(), setDesc);
+    QelBaseUnknown_var set = builder.AddSet(builder.Root(), {.alias = "S"});
     auto add = [&](const char* alias, const char* type, const char* subType, int code,
                    QelAnnotationVisu visu = QelAnnotationVisu::None) {
-      QelModelAnnotationDesc desc;
-      desc.alias = alias;
-      desc.typeName = type;
-      desc.subTypeName = subType;
-      desc.typeCode = static_cast<QelTPSTypeCode>(code);
-      desc.visu = visu;
-      desc.isDefault = alias[0] == 'A';
-      desc.geometry = code == 13;
-      return builder.AddAnnotation(set, desc);
+      return builder.AddAnnotation(set, {.alias = alias, .typeName = type, .subTypeName = subType,
+                                         .typeCode = static_cast<QelTPSTypeCode>(code), .geometry = code == 13,
+                                         .visu = visu, .isDefault = alias[0] == 'A'});
     };
     a1 = add("A1", "Datum", "Simple", 3);
     add("A2", "Tol", "Flat", 5);
@@ -172,14 +164,8 @@ TEST_F(TypeFacet, TolerenceSwitchKeepsTheRangeAndReappliesTheKindChoice) {
 // Annotations that fall in no kind leave the seven kind groups empty: no fault to report.
 TEST(TypeFacetKinds, AnnotationsOfNoKindLeaveTheKindGroupsEmptyWithoutReport) {
   QelModelBuilder builder;
-  QelModelSetDesc setDesc;
-  setDesc.alias = "S";
-  QelBaseUnknown_var set = builder.AddSet(builder.Root(), setDesc);
-  QelModelAnnotationDesc desc;
-  desc.alias = "Flag";
-  desc.typeName = "Note";
-  desc.typeCode = QelTPSTypeCode::FlagNote;
-  builder.AddAnnotation(set, desc);
+  QelBaseUnknown_var set = builder.AddSet(builder.Root(), {.alias = "S"});
+  builder.AddAnnotation(set, {.alias = "Flag", .typeName = "Note", .typeCode = QelTPSTypeCode::FlagNote});
   FacetModel model(builder.Finish());
   auto facet = Make<QelRovFacetAnnotation>(model.group.get());
   model.group->SetFacets(model.other.get(), model.other.get(), facet.get(), model.filter.get());

@@ -17,16 +17,11 @@ namespace {
 QelVar<QelFrmEditor> EditorOn(QelBaseUnknown* root) { return Make<QelFrmEditor>(root); }
 
 QelBaseUnknown_var AddPart(QelModelBuilder& builder) {
-  QelModelProductDesc desc;
-  desc.alias = "Part1";
-  return builder.AddProduct(builder.Root(), desc);
+  return builder.AddProduct(builder.Root(), {.alias = "Part1"});
 }
 
 void AddSet(QelModelBuilder& builder, QelBaseUnknown* owner, const char* alias, bool light) {
-  QelModelSetDesc desc;
-  desc.alias = alias;
-  desc.light = light;
-  builder.AddSet(QelBaseUnknown_var(owner), desc);
+  builder.AddSet(QelBaseUnknown_var(owner), {.alias = alias, .light = light});
 }
 
 TEST(QelRovFacetGroupRecord, RootAndFilterDataComeFromTheLiveGroupOnly) {

@@ -52,31 +52,13 @@ bool Shown(QelBaseUnknown* object) { return QelRovFacetServices::IsDisplayEnable
 class QelRovFacetPropertyItems : public ::testing::Test {
  protected:
   void SetUp() override {
-    QelModelProductDesc part;
-    part.alias = "Part1";
-    part.icon = "I_Part";
-    owner = builder.AddProduct(builder.Root(), part);
-    QelModelSetDesc setDesc;
-    setDesc.alias = "Set.1";
-    set = builder.AddSet(owner, setDesc);
-    QelModelAnnotationDesc desc;
-    desc.alias = "Datum.1";
-    desc.navigationNames = {"A", "B"};
-    desc.icon = "I_Datum";
-    desc.typeName = "Datum";
-    datum = builder.AddAnnotation(set, desc);
-    desc.navigationNames.clear();
-    desc.typeName = "Tol";
-    desc.shown = false;
-    for (const char* alias : {"T1", "T2", "T3"}) {
-      desc.alias = alias;
-      tols.push_back(builder.AddAnnotation(set, desc));
-    }
-    QelModelViewDesc viewDesc;
-    viewDesc.alias = "View.1";
-    viewDesc.icon = "I_View";
-    viewDesc.shown = false;
-    view = builder.AddView(set, viewDesc);
+    owner = builder.AddProduct(builder.Root(), {.alias = "Part1", .icon = "I_Part"});
+    set = builder.AddSet(owner, {.alias = "Set.1"});
+    datum = builder.AddAnnotation(
+        set, {.alias = "Datum.1", .navigationNames = {"A", "B"}, .icon = "I_Datum", .typeName = "Datum"});
+    for (const char* alias : {"T1", "T2", "T3"})
+      tols.push_back(builder.AddAnnotation(set, {.alias = alias, .icon = "I_Datum", .typeName = "Tol", .shown = false}));
+    view = builder.AddView(set, {.alias = "View.1", .icon = "I_View", .shown = false});
     root = builder.Finish();
   }
   QelModelBuilder builder;

@@ -16,21 +16,11 @@ enum { kAll = 1, kCustom };
 class ViewFacet : public ::testing::Test {
  protected:
   void SetUp() override {
-    QelModelSetDesc setDesc;
-    setDesc.alias = "A";
-    QelBaseUnknown_var a = builder.AddSet(builder.Root(), setDesc);
-    setDesc.alias = "B";
-    QelBaseUnknown_var b = builder.AddSet(builder.Root(), setDesc);
-    QelModelViewDesc viewDesc;
-    viewDesc.alias = "V1";
-    v1 = builder.AddView(a, viewDesc);
-    viewDesc.alias = "V2";
-    viewDesc.shown = false;
-    v2 = builder.AddView(b, viewDesc);
-    QelModelCaptureDesc captureDesc;
-    captureDesc.alias = "C1";
-    captureDesc.shown = false;
-    c1 = builder.AddCapture(a, captureDesc);
+    QelBaseUnknown_var a = builder.AddSet(builder.Root(), {.alias = "A"});
+    QelBaseUnknown_var b = builder.AddSet(builder.Root(), {.alias = "B"});
+    v1 = builder.AddView(a, {.alias = "V1"});
+    v2 = builder.AddView(b, {.alias = "V2", .shown = false});
+    c1 = builder.AddCapture(a, {.alias = "C1", .shown = false});
     Start(builder.Finish());
   }
   void Start(const QelBaseUnknown_var& root) {

@@ -13,30 +13,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
 #include "QelAtomicFile.h"
 #include "QelCallbackManager.h"
 #include "QelSettingNotif.h"
+#include "QelTestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using QelTestFiles::ReadFile;
+using QelTestFiles::WriteFile;
 
 class SettingRepositoryTest : public ::testing::Test {
  protected:

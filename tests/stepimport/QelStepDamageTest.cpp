@@ -2,8 +2,6 @@
 // each: every one that would crash, stall or lose part of the model is refused with a
 // message naming the file and, where known, the entity; what the translator does not read
 // at all opens with the list of what was not read. The test process itself must survive.
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <regex>
 
@@ -15,17 +13,6 @@
 using namespace QelStepTest;
 
 namespace {
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Write(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
-
 // The text with the statement of entity #id changed by `edit` (given the statement from
 // its '#' to its ';').
 template <class Edit>
@@ -44,7 +31,6 @@ std::string InsertBeforeDataEnd(std::string text, const std::string& lines) {
   return text.insert(at, lines);
 }
 
-
 const QelModelNotRead* Find(const std::vector<QelModelNotRead>& list, const std::string& kind) {
   for (const QelModelNotRead& item : list)
     if (item.kind == kind) return &item;
@@ -54,7 +40,7 @@ const QelModelNotRead* Find(const std::vector<QelModelNotRead>& list, const std:
 
 TEST(QelStepDamageTest, DamageTheTranslatorDiesOnIsRefusedBeforeItNamingTheEntity) {
   QEL_REQUIRE_NIST_MODELS();
-  const std::string ctc = ReadText(kCtc01);
+  const std::string ctc = ReadFile(kCtc01);
   // A point that lost its closing parenthesis, and one whose number holds a letter.
   std::string error = Refusal(Write("open-point.stp", EditEntity(ctc, 3571, [](std::string& s) { s.erase(s.size() - 2, 1); })));
   EXPECT_NE(error.find("#3571: the statement ends inside a list"), std::string::npos) << error;
@@ -81,7 +67,7 @@ TEST(QelStepDamageTest, DamageTheTranslatorDiesOnIsRefusedBeforeItNamingTheEntit
 
 TEST(QelStepDamageTest, DamageOnlyTheTranslatorSeesIsRefusedWithoutACrash) {
   QEL_REQUIRE_NIST_MODELS();
-  const std::string ctc = ReadText(kCtc01);
+  const std::string ctc = ReadFile(kCtc01);
   // A B-spline control point that refers to a direction: well formed, wrongly typed.
   Refusal(Write("bspline.stp", EditEntity(ctc, 648, [](std::string& s) { s.replace(s.find("#3675"), 5, "#4221"); })));
   // A vertex or a face of a type nobody knows: the solid would lose part of itself.
@@ -93,7 +79,7 @@ TEST(QelStepDamageTest, DamageOnlyTheTranslatorSeesIsRefusedWithoutACrash) {
 
 TEST(QelStepDamageTest, RandomByteFlipsOpenOrAreRefusedButNeverCrash) {
   QEL_REQUIRE_NIST_MODELS();
-  const std::string ctc = ReadText(kCtc01);
+  const std::string ctc = ReadFile(kCtc01);
   const size_t data = ctc.find("DATA;");
   std::mt19937 random(22);
   for (int round = 0; round < 6; ++round) {
@@ -117,7 +103,7 @@ TEST(QelStepDamageTest, RandomByteFlipsOpenOrAreRefusedButNeverCrash) {
 
 TEST(QelStepDamageTest, WhatTheTranslatorDoesNotReadIsListedWithItsEntities) {
   QEL_REQUIRE_NIST_MODELS();
-  const std::string ctc = ReadText(kCtc01);
+  const std::string ctc = ReadFile(kCtc01);
   EXPECT_TRUE(QelModelBuilder::NotRead(Import(kCtc01).get()).empty()) << "the pristine file is read whole";
   // A tessellated face and a datum no tolerance cites: the translator reads neither.
   const std::string path = Write("unsupported.stp",

@@ -11,11 +11,21 @@
 
 #include "QelModelJsonWriter.h"
 #include "QelStepImporter.h"
+#include "QelTestFiles.h"
 
 namespace QelStepTest {
 inline const std::string kCtc01 = std::string(QEL_NIST_MODELS) + "/nist_ctc_01_asme1_ap242-e1.stp";
 inline const std::string kFtc06 = std::string(QEL_NIST_MODELS) + "/nist_ftc_06_asme1_ap242-e2.stp";
 inline const std::string kStc06 = std::string(QEL_NIST_MODELS) + "/nist_stc_06_asme1_ap242-e3.stp";
+
+using QelTestFiles::ReadFile;
+
+// The path of a file named `name` in the test's temporary folder, holding `text`.
+inline std::string Write(const std::string& name, const std::string& text) {
+  const std::string path = ::testing::TempDir() + name;
+  QelTestFiles::WriteFile(path, text);
+  return path;
+}
 
 inline QelBaseUnknown_var Import(const std::string& path, std::vector<std::string>* notes = nullptr) {
   QelBaseUnknown_var root;

@@ -15,12 +15,6 @@
 using namespace QelStepTest;
 
 namespace {
-std::string Write(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
-
 std::string Head(const std::string& path, size_t bytes) {
   std::ifstream in(path, std::ios::binary);
   std::string text(bytes, '\0');

@@ -20,8 +20,9 @@
 #include <optional>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <thread>
+
+#include "QelTestFiles.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -324,10 +325,8 @@ TEST_F(QelHostServeTest, StopSavesTheSettings) {
   // TearDown stops the program; the panel's setting it switched on is then on disk.
   TearDown();
   pid_ = -1;
-  std::ifstream file(settings_ / "QelRovDataFiltering.json");
-  std::stringstream text;
-  text << file.rdbuf();
-  EXPECT_NE(text.str().find("DataFilteringPanel_LumReview"), std::string::npos) << text.str();
+  const std::string text = QelTestFiles::ReadFile(settings_ / "QelRovDataFiltering.json");
+  EXPECT_NE(text.find("DataFilteringPanel_LumReview"), std::string::npos) << text;
 }
 }  // namespace
 

@@ -3,10 +3,10 @@
 // walk. QEL_UPDATE_GOLDEN=1 rewrites the golden files from the current output.
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "QelRovFacetPropertyGroup.h"
+#include "QelTestFiles.h"
 #include "QelVidCtlCheckButton.h"
 #include "QelVidCtlExpander.h"
 #include "QelVidWidgetPrinter.h"
@@ -16,14 +16,11 @@ namespace {
 void ExpectGolden(const std::string& name, const std::string& actual) {
   const std::string path = std::string(QEL_SOURCE_DIR) + "/tests/widgets/golden/" + name + ".txt";
   if (QelGetEnv("QEL_UPDATE_GOLDEN") == "1") {
-    std::ofstream(path) << actual;
+    QelTestFiles::WriteFile(path, actual);
     return;
   }
-  std::ifstream in(path);
-  ASSERT_TRUE(in) << "no golden file " << path << " (run with QEL_UPDATE_GOLDEN=1 to write it)";
-  std::stringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(actual, expected.str()) << "golden file " << path;
+  ASSERT_TRUE(std::filesystem::exists(path)) << "no golden file " << path << " (run with QEL_UPDATE_GOLDEN=1 to write it)";
+  EXPECT_EQ(actual, QelTestFiles::ReadFile(path)) << "golden file " << path;
 }
 
 class QelRovPanelTextForm : public PanelTest {
